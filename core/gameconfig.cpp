@@ -1,0 +1,10 @@
+#include "core/gameconfig.h"
+
+GameConfig gameConfig;
+
+GameConfig GameConfig::defaults()
+{
+    GameConfig config;
+    config.Langue = QStringLiteral("Francais");
+    return config;
+}

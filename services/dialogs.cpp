@@ -1,0 +1,71 @@
+#include "services/dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace Dialogs {
+namespace {
+
+QMessageBox::Icon messageBoxIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class MessageBoxBackend : public Backend
+{
+public:
+    bool ask(Icon icon, const QString &title, const QString &text) override
+    {
+        return show(icon, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+
+    void inform(Icon icon, const QString &title, const QString &text) override
+    {
+        show(icon, title, text, QMessageBox::Ok);
+    }
+
+private:
+    static int show(Icon icon, const QString &title, const QString &text,
+                    QMessageBox::StandardButtons buttons)
+    {
+        // Texts from language files carry CR LF; the box wants plain line breaks.
+        QString plainText = text;
+        plainText.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QMessageBox box(messageBoxIcon(icon), title, plainText, buttons, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        return box.exec();
+    }
+};
+
+std::unique_ptr<Backend> &current()
+{
+    static std::unique_ptr<Backend> backend = std::make_unique<MessageBoxBackend>();
+    return backend;
+}
+
+} // namespace
+
+bool ask(Icon icon, const QString &title, const QString &text)
+{
+    return current()->ask(icon, title, text);
+}
+
+void inform(Icon icon, const QString &title, const QString &text)
+{
+    current()->inform(icon, title, text);
+}
+
+std::unique_ptr<Backend> setBackend(std::unique_ptr<Backend> backend)
+{
+    if (!backend)
+        backend = std::make_unique<MessageBoxBackend>();
+    return std::exchange(current(), std::move(backend));
+}
+
+} // namespace Dialogs

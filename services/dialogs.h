@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// Every modal message of the program goes through here, so that tests can
+// answer them without a window ever blocking.
+namespace Dialogs {
+
+enum class Icon { None, Information, Exclamation, Critical };
+
+class Backend
+{
+public:
+    virtual ~Backend() = default;
+    // Yes/No question; true for Yes.
+    virtual bool ask(Icon icon, const QString &title, const QString &text) = 0;
+    // A message with an OK button.
+    virtual void inform(Icon icon, const QString &title, const QString &text) = 0;
+};
+
+bool ask(Icon icon, const QString &title, const QString &text);
+void inform(Icon icon, const QString &title, const QString &text);
+
+// Replaces the message boxes (tests); nullptr restores them. Returns the previous backend.
+std::unique_ptr<Backend> setBackend(std::unique_ptr<Backend> backend);
+
+} // namespace Dialogs

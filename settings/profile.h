@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// One value of a profile file, read afresh at every call; "" when the file,
+// the section or the key is missing. Values are cut to 1023 characters.
+QString ReadProfileText(const QString &file, const QString &section, const QString &key);

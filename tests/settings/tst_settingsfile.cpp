@@ -1,0 +1,259 @@
+#include "core/failure.h"
+#include "failurerecorder.h"
+#include "platform/filelock.h"
+#include "settings/settingsfile.h"
+#include "testfiles.h"
+
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+Q_DECLARE_METATYPE(GameConfig)
+
+namespace {
+
+const QByteArray fileTemplate =
+    "[Kasto - Virolo v2.0 - Config]\r\n"
+    "Langue=%1\r\nStatsAtStart=%2\r\nUpdateAtStart=%3\r\n"
+    "[Kasto - Virolo v2.0 - Stats]\r\n"
+    "TirageTotal=%4\r\nTirageDeBon=%5\r\nTirageDeFace=%6\r\n";
+
+QByteArray settingsText(const QStringList &values)
+{
+    QString text = QString::fromUtf8(fileTemplate);
+    for (const QString &value : values)
+        text = text.arg(value);
+    return text.toUtf8();
+}
+
+// Makes writes past a few bytes fail, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old;
+};
+
+} // namespace
+
+class TestSettingsFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir home;
+    QString path() const { return home.filePath(QStringLiteral("Kasto Interactives/Virolo v2.ini")); }
+    QString backupPath() const { return path() + QStringLiteral(".bak"); }
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", home.path().toUtf8()); }
+
+    void init()
+    {
+        QDir(home.path()).removeRecursively();
+        QDir().mkpath(home.path());
+        gameConfig = GameConfig();
+    }
+
+    void firstRun()
+    {
+        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("Kasto Interactives"))));
+        LoadSettings();
+        QCOMPARE(gameConfig, GameConfig::defaults());
+        QCOMPARE(gameConfig.Langue, QStringLiteral("Francais"));
+
+        SaveSettings();
+        const QList<QByteArray> lines = readBytes(path()).split('\n');
+        QCOMPARE(lines.size(), 17); // sixteen lines, each ending in CR LF
+        QCOMPARE(lines.last(), QByteArray());
+        const QByteArray expected[] = {
+            "# Virolo v2. Configuration & Stat File\r", "", "# http://www.example.org/\r", "#\r",
+            "# please do not edit.\r", "\r", "[Kasto - Virolo v2.0 - Config]\r", "\r",
+            "Langue=Francais\r", "StatsAtStart=False\r", "UpdateAtStart=False\r", "\r",
+            "[Kasto - Virolo v2.0 - Stats]\r", "TirageTotal=0\r", "TirageDeBon=0\r", "TirageDeFace=0\r",
+        };
+        for (int i = 0; i < 16; ++i) {
+            if (i == 1)
+                QVERIFY(lines[1].startsWith("# ") && lines[1].endsWith('\r'));
+            else
+                QCOMPARE(lines[i], expected[i]);
+        }
+        QVERIFY(!QFileInfo::exists(backupPath()));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<GameConfig>("config");
+        QTest::newRow("defaults") << GameConfig::defaults();
+        QTest::newRow("flags on, counts") << GameConfig{QStringLiteral("English"), True, True, 1234, 600, 617};
+        QTest::newRow("extremes") << GameConfig{QStringLiteral("Français"), False, True, 32767, -32768, -1};
+        QTest::newRow("line break in the language") << GameConfig{QStringLiteral("a\r\nb"), True, False, 1, 1, 1};
+    }
+
+    void roundTrip()
+    {
+        QFETCH(GameConfig, config);
+        gameConfig = config;
+        SaveSettings();
+        gameConfig = GameConfig();
+        LoadSettings();
+        QCOMPARE(gameConfig, config);
+    }
+
+    void load_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<GameConfig>("loaded");
+        QTest::addColumn<int>("failure");
+
+        QTest::newRow("words in any case")
+            << settingsText({"English", "tRUE", "FALSE", "10", "4", "6"})
+            << GameConfig{"English", True, False, 10, 4, 6} << 0;
+        QTest::newRow("numbers as flags")
+            << settingsText({"English", "1", "0", "0", "0", "0"})
+            << GameConfig{"English", True, False, 0, 0, 0} << 0;
+        QTest::newRow("negative and decimal numbers as flags")
+            << settingsText({"English", "-1", "0.5", "0", "0", "0"})
+            << GameConfig{"English", True, True, 0, 0, 0} << 0;
+        QTest::newRow("signed counts") << settingsText({"x", "False", "False", "+5", "-3", "-32768"})
+                                       << GameConfig{"x", False, False, 5, -3, -32768} << 0;
+        QTest::newRow("marker in the language name")
+            << settingsText({"Fr%CRLF%ancais", "False", "False", "0", "0", "0"})
+            << GameConfig{"Fr\r\nancais", False, False, 0, 0, 0} << 0;
+        QTest::newRow("flag that is no boolean")
+            << settingsText({"English", "yes", "True", "10", "4", "6"})
+            << GameConfig{"English", False, False, 0, 0, 0} << int(FailureNumber::TypeMismatch);
+        QTest::newRow("marker in a flag")
+            << settingsText({"English", "True%CRLF%", "True", "10", "4", "6"})
+            << GameConfig{"English", False, False, 0, 0, 0} << int(FailureNumber::TypeMismatch);
+        QTest::newRow("count beyond 32767")
+            << settingsText({"English", "True", "True", "40000", "4", "6"})
+            << GameConfig{"English", True, True, 0, 0, 0} << int(FailureNumber::Overflow);
+        QTest::newRow("count that is no number")
+            << settingsText({"English", "True", "False", "12", "4.5", "6"})
+            << GameConfig{"English", True, False, 12, 0, 0} << int(FailureNumber::TypeMismatch);
+        QTest::newRow("missing StatsAtStart line")
+            << QByteArray("[Kasto - Virolo v2.0 - Config]\r\nLangue=English\r\nUpdateAtStart=True\r\n"
+                          "[Kasto - Virolo v2.0 - Stats]\r\nTirageTotal=5\r\nTirageDeBon=1\r\nTirageDeFace=1\r\n")
+            << GameConfig{"English", False, False, 0, 0, 0} << int(FailureNumber::TypeMismatch);
+        QTest::newRow("empty file") << QByteArray()
+                                    << GameConfig{"", False, False, 0, 0, 0} << int(FailureNumber::TypeMismatch);
+    }
+
+    void load()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(GameConfig, loaded);
+        QFETCH(int, failure);
+
+        writeBytes(path(), content);
+        int raised = 0;
+        try {
+            LoadSettings();
+        } catch (const Failure &f) {
+            raised = f.info().number;
+        }
+        QCOMPARE(raised, failure);
+        QCOMPARE(gameConfig, loaded);
+    }
+
+    void failedLoadKeepsTheOldFileBesideTheNewOne()
+    {
+        const QByteArray old = settingsText({"English", "True", "True", "99999", "4", "6"});
+        writeBytes(path(), old);
+        QVERIFY_THROWS_EXCEPTION(Failure, LoadSettings());
+        gameConfig.TirageTotal = 1;
+        SaveSettings();
+        QCOMPARE(readBytes(backupPath()), old);
+        gameConfig = GameConfig();
+        LoadSettings();
+        QCOMPARE(gameConfig.TirageTotal, 1);
+
+        // The file now holds the record: the next save keeps the backup as it is.
+        SaveSettings();
+        QCOMPARE(readBytes(backupPath()), old);
+    }
+
+    void lockedFileGivesDefaultsAndIsKept()
+    {
+        const QByteArray old = settingsText({"English", "True", "True", "500", "250", "260"});
+        writeBytes(path(), old);
+        {
+            FileLock otherCopy;
+            QVERIFY(otherCopy.lock(path(), 0));
+            LoadSettings();
+            QCOMPARE(gameConfig, GameConfig::defaults());
+        }
+        SaveSettings();
+        QCOMPARE(readBytes(backupPath()), old);
+        QCOMPARE(readBytes(path()), settingsFileText(GameConfig::defaults()));
+    }
+
+    void saveWaitsForAnotherWriter()
+    {
+        gameConfig = GameConfig::defaults();
+        SaveSettings();
+        const QByteArray before = readBytes(path());
+        FileLock otherCopy;
+        QVERIFY(otherCopy.lock(path(), 0));
+        gameConfig.TirageTotal = 7;
+        QVERIFY_THROWS_EXCEPTION(Failure, SaveSettings());
+        QCOMPARE(readBytes(path()), before);
+    }
+
+    void failedWriteLeavesThePreviousFileWhole()
+    {
+        gameConfig = GameConfig{QStringLiteral("English"), True, True, 300, 150, 140};
+        SaveSettings();
+        const QByteArray before = readBytes(path());
+
+        gameConfig.TirageTotal = 301;
+        {
+            FileSizeLimit limit(100); // the file is longer than that: the write stops part-way
+            QVERIFY_THROWS_EXCEPTION(Failure, SaveSettings());
+        }
+        QCOMPARE(readBytes(path()), before);
+        QCOMPARE(QDir(home.filePath(QStringLiteral("Kasto Interactives"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("Virolo v2.ini")});
+    }
+
+    void conversions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("failure");
+        QTest::newRow("zero") << "0" << 0 << 0;
+        QTest::newRow("lowest") << "-32768" << -32768 << 0;
+        QTest::newRow("below lowest") << "-32769" << 0 << 6;
+        QTest::newRow("huge") << "123456789012345678901234567890" << 0 << 6;
+        QTest::newRow("empty") << "" << 0 << 13;
+        QTest::newRow("sign only") << "-" << 0 << 13;
+        QTest::newRow("inner blank") << "1 2" << 0 << 13;
+        QTest::newRow("hex") << "0x10" << 0 << 13;
+    }
+
+    void conversions()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, failure);
+        try {
+            QTEST(int(textToInt16(text)), "value");
+            QCOMPARE(failure, 0);
+        } catch (const Failure &f) {
+            QCOMPARE(f.info().number, failure);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsFile)
+#include "tst_settingsfile.moc"
