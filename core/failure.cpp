@@ -30,6 +30,7 @@ QString classicDescription(qint32 number)
     case FailureNumber::OutOfMemory: return QStringLiteral("Out of memory");
     case FailureNumber::TypeMismatch: return QStringLiteral("Type mismatch");
     case FailureNumber::BadFileName: return QStringLiteral("Bad file name or number");
+    case FailureNumber::InputPastEndOfFile: return QStringLiteral("Input past end of file");
     case FailureNumber::FileNotFound: return QStringLiteral("File not found");
     case FailureNumber::DeviceIO: return QStringLiteral("Device I/O error");
     case FailureNumber::PathFileAccess: return QStringLiteral("Path/File access error");

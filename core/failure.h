@@ -51,6 +51,7 @@ enum : qint32 {
     OutOfMemory = 7,
     TypeMismatch = 13,
     BadFileName = 52,
+    InputPastEndOfFile = 62,
     FileNotFound = 53,
     DeviceIO = 57,
     PathFileAccess = 75,

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/failure.h"
+
+#include <QString>
+#include <QUrl>
+
+// The bug-report dialog: shows a failure and, when the player agrees, sends a
+// report to the maker. Installed once at start-up.
+void installFailureReporter();
+
+// The dialog's text and title for a failure under a guard's identifier.
+QString failurePrompt(const FailureInfo &failure, qint16 id);
+QString failureTitle();
+
+// "2.0.0.2": the version as bug reports quote it.
+QString reportVersionText();
+
+// The address that carries the report; empty when no report address is set.
+QUrl bugReportAddress(const FailureInfo &failure, qint16 id);
+
+// The installed file that names the bug-report service.
+inline constexpr char ReportConfigFile[] = "Report.cfg";

@@ -1,0 +1,109 @@
+#include "services/update.h"
+
+#include "core/failure.h"
+#include "platform/appfolder.h"
+#include "platform/filehelpers.h"
+#include "platform/launcher.h"
+#include "platform/textcodec.h"
+#include "services/dialogs.h"
+#include "services/download.h"
+#include "settings/language.h"
+#include "settings/settingsfile.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cstdlib>
+
+namespace {
+
+std::function<void()> &processEnd()
+{
+    static std::function<void()> end = [] { std::_Exit(0); };
+    return end;
+}
+
+QString inAppFolder(const QString &name)
+{
+    return applicationFolder() + u'/' + name;
+}
+
+// The lines of a text file as a line-by-line reader gives them: a final line
+// break does not make an empty last line.
+QStringList readLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        raiseFailure(file.exists() ? FailureNumber::PathFileAccess : FailureNumber::FileNotFound);
+    QString text = decodeText(file.readAll());
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineBreak);
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// The text after a label of a fixed length; a shorter line is a failure.
+QString afterLabel(const QString &line, int labelLength)
+{
+    if (line.size() < labelLength)
+        raiseFailure(FailureNumber::InvalidCall);
+    return line.mid(labelLength);
+}
+
+bool checkForUpdate()
+{
+    const QString config = inAppFolder(QStringLiteral("Update.cfg"));
+    if (FileIsLocked(config))
+        return false;
+    const QStringList lines = readLines(config);
+    if (lines.size() < 2)
+        raiseFailure(FailureNumber::InputPastEndOfFile);
+
+    const qint16 local = versionNumber(ReadWholeFile(inAppFolder(afterLabel(lines[1], 5))), 4);
+    const QString remoteAddress = afterLabel(lines[0], 4);
+    const QString downloaded = inAppFolder(QStringLiteral("ver.tmp"));
+    if (!DownloadToFile(remoteAddress, downloaded))
+        return false;
+    if (FileIsLocked(downloaded))
+        return false;
+    const QString lastLine = readLines(downloaded).constLast();
+    const qint16 remote = versionNumber(lastLine.section(u';', 0, 0), 4);
+    if (FileIsLocked(downloaded))
+        return false;
+    QFile::remove(downloaded);
+    return local < remote;
+}
+
+} // namespace
+
+qint16 versionNumber(const QString &text, int labelLength)
+{
+    QString digits = afterLabel(text, labelLength);
+    digits.remove(u'.');
+    // A final line break, as editors add, is no part of the number.
+    return textToInt16(digits.trimmed());
+}
+
+bool CheckForUpdate()
+{
+    return guardValue(FailureId::UpdateCheck, false, checkForUpdate);
+}
+
+void OfferUpdate()
+{
+    if (!CheckForUpdate())
+        return;
+    const QString question = LangText(MainSection, QStringLiteral("UpdateMess1"))
+        + QStringLiteral("\r\n\r\n") + LangText(MainSection, QStringLiteral("UpdateMess2"));
+    if (!Dialogs::ask(Dialogs::Icon::Information, LangText(MainSection, QStringLiteral("UpdateTitre")),
+                      question))
+        return;
+    startProgram(inAppFolder(QStringLiteral("Update.exe")));
+    processEnd()();
+}
+
+void setProcessEnd(std::function<void()> end)
+{
+    processEnd() = end ? std::move(end) : [] { std::_Exit(0); };
+}
