@@ -1,3 +1,5 @@
+#include "platform/termination.h"
+#include "ui/application.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
@@ -5,7 +7,11 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    setUpApplication();
+
     MainWindow window;
+    // A logout or kill closes the game like the Quit command: the counts are saved.
+    onTerminationRequest([&window] { window.close(); });
     window.show();
     return app.exec();
 }

@@ -35,6 +35,7 @@ QString classicDescription(qint32 number)
     case FailureNumber::DeviceIO: return QStringLiteral("Device I/O error");
     case FailureNumber::PathFileAccess: return QStringLiteral("Path/File access error");
     case FailureNumber::PathNotFound: return QStringLiteral("Path not found");
+    case FailureNumber::InvalidPropertyValue: return QStringLiteral("Invalid property value");
     case FailureNumber::ComponentNotRegistered:
         return QStringLiteral("Component not correctly registered");
     default: return QStringLiteral("Application-defined or object-defined error");

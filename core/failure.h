@@ -57,6 +57,7 @@ enum : qint32 {
     PathFileAccess = 75,
     PathNotFound = 76,
     ComponentNotRegistered = 339,
+    InvalidPropertyValue = 380,
 };
 }
 

@@ -114,7 +114,8 @@ bool DownloadToFile(const QString &url, const QString &destination, int stallLim
     stallTimer.setSingleShot(true);
     stallTimer.setInterval(stallLimitMs);
 
-    bool ok = true;
+    // Stays false when the loop is left some other way (the application quitting).
+    bool ok = false;
     bool ended = false;
     auto stop = [&](bool success) {
         if (ended)

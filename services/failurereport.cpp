@@ -68,14 +68,6 @@ QString failureTitle()
     return LangText(MainSection, QStringLiteral("MsgErreur")) + QStringLiteral(" [BUG]");
 }
 
-QString reportVersionText()
-{
-    return QStringLiteral("%1.%2.0.%3")
-        .arg(Product::VersionMajor)
-        .arg(Product::VersionMinor)
-        .arg(Product::VersionRevision);
-}
-
 QUrl bugReportAddress(const FailureInfo &failure, qint16 id)
 {
     const QString base = reportSetting("Address");
@@ -86,7 +78,7 @@ QUrl bugReportAddress(const FailureInfo &failure, qint16 id)
         + br + QStringLiteral("Description : ") + failure.description
         + br + QStringLiteral("Source : ") + failure.source
         + br + QStringLiteral("ID : ") + QString::number(id)
-        + br + QStringLiteral("Version : ") + reportVersionText();
+        + br + QStringLiteral("Version : ") + Product::versionText();
     const QString query = queryItem(QStringLiteral("acces"), reportSetting("Access")) + u'&'
         + queryItem(QStringLiteral("prog"), QStringLiteral("Virolo v2")) + u'&'
         + queryItem(QStringLiteral("bug"), report);

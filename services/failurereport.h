@@ -13,9 +13,6 @@ void installFailureReporter();
 QString failurePrompt(const FailureInfo &failure, qint16 id);
 QString failureTitle();
 
-// "2.0.0.2": the version as bug reports quote it.
-QString reportVersionText();
-
 // The address that carries the report; empty when no report address is set.
 QUrl bugReportAddress(const FailureInfo &failure, qint16 id);
 

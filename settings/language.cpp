@@ -1,7 +1,10 @@
 #include "settings/language.h"
 
 #include "platform/appfolder.h"
+#include "core/failure.h"
 #include "settings/profile.h"
+
+#include <QDir>
 
 QString LangFile;
 
@@ -20,4 +23,24 @@ QString expandLineBreaks(QString text)
 QString languageFilePath(const QString &language)
 {
     return applicationFolder() + QStringLiteral("/Langues/") + language + QStringLiteral(".lng");
+}
+
+void listLanguages(const QStringList &fileNames, QStringList &lines)
+{
+    for (const QString &name : fileNames) {
+        if (!name.endsWith(QLatin1String("lng"), Qt::CaseSensitive))
+            continue;
+        // Older versions cut four characters for ".lng" without checking the dot.
+        if (name.size() < 4)
+            raiseFailure(FailureNumber::InvalidCall);
+        lines.append(name.chopped(4));
+    }
+}
+
+QStringList languageFolderFiles()
+{
+    const QDir folder(applicationFolder() + QStringLiteral("/Langues"));
+    if (!folder.exists())
+        raiseFailure(FailureNumber::PathNotFound);
+    return folder.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
 }

@@ -19,3 +19,12 @@ QString expandLineBreaks(QString text);
 
 // The file of a language: the application folder, "Langues", name + ".lng".
 QString languageFilePath(const QString &language);
+
+// The lines of the language chooser for the files of the language folder, in
+// their order: each name that ends in "lng" (exact case) without its last four
+// characters. A name of just "lng" is a failure; the lines before it stay in
+// lines.
+void listLanguages(const QStringList &fileNames, QStringList &lines);
+
+// The files of the language folder, sorted by name without regard to case.
+QStringList languageFolderFiles();

@@ -1,20 +1,262 @@
 #include "ui/mainwindow.h"
 
 #include "core/failure.h"
+#include "core/gameconfig.h"
+#include "core/toss.h"
+#include "platform/appfolder.h"
+#include "platform/filehelpers.h"
+#include "platform/launcher.h"
+#include "product.h"
+#include "services/dialogs.h"
+#include "services/update.h"
+#include "settings/language.h"
 #include "settings/settingsfile.h"
+#include "ui/aboutwindow.h"
+#include "ui/languagewindow.h"
+#include "ui/look.h"
+#include "ui/statswindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QString mainText(const char *key)
+{
+    return LangText(MainSection, QLatin1String(key));
+}
+
+QAction *makeItem(QMenu *menu, const char *name, const QString &caption)
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    return item;
+}
+
+void addSeparator(QMenu *menu, const char *name)
+{
+    menu->addSeparator()->setObjectName(QLatin1String(name));
+}
+
+// Shows a window that may be hidden or behind others, without loading it again.
+void bringToFront(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Virolo"));
-    guard(FailureId::StartUp, [] { LoadSettings(); });
+    makeFixedWindow(this, false);
+    createTable();
+    createMenus();
+    startUp();
+    // The menu bar's height is known only now: the table keeps its size below it.
+    setFixedSize(sizeHint());
+    centreOnScreen(this);
+}
+
+void MainWindow::createTable()
+{
+    auto *table = new QWidget(this);
+    table->setObjectName(QStringLiteral("table"));
+    table->setFixedSize(twipsSize(2040, 945));
+    paintGreen(table);
+    setCentralWidget(table);
+
+    m_pile = new QRadioButton(QStringLiteral("&Pile"), table);
+    m_pile->setObjectName(QStringLiteral("Pile"));
+    m_pile->setGeometry(twipsRect(233, 120, 735, 255));
+    m_pile->setChecked(true);
+    m_face = new QRadioButton(QStringLiteral("&Face"), table);
+    m_face->setObjectName(QStringLiteral("Face"));
+    m_face->setGeometry(twipsRect(1073, 120, 735, 255));
+    for (QRadioButton *choice : {m_pile, m_face})
+        paintGreen(choice);
+
+    m_toss = new QPushButton(QStringLiteral("&Lancer la Pi\u00E8ce"), table);
+    m_toss->setObjectName(QStringLiteral("lancer"));
+    m_toss->setGeometry(twipsRect(263, 480, 1455, 375));
+    m_toss->setDefault(true);
+
+    setTabOrder(m_pile, m_face);
+    setTabOrder(m_face, m_toss);
+    connect(m_toss, &QPushButton::clicked, this, &MainWindow::toss);
+}
+
+void MainWindow::createMenus()
+{
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("&Fichier"));
+    m_fileMenu->setObjectName(QStringLiteral("fichier"));
+    m_quit = makeItem(m_fileMenu, "Exit1", QStringLiteral("&Quitter"));
+    m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+
+    m_optionMenu = menuBar()->addMenu(QStringLiteral("&Option"));
+    m_optionMenu->setObjectName(QStringLiteral("option1"));
+    m_language = makeItem(m_optionMenu, "langue", QStringLiteral("&Langue"));
+    m_updateAtStart = makeItem(m_optionMenu, "updatstart", QStringLiteral("&Update"));
+    addSeparator(m_optionMenu, "trait2");
+    m_statistics = makeItem(m_optionMenu, "stat", QStringLiteral("&Statistique"));
+    m_statsAtStart = makeItem(m_optionMenu, "statdem", QStringLiteral("Stats au &d\u00E9marage"));
+
+    m_helpMenu = menuBar()->addMenu(QStringLiteral("&Aide"));
+    m_helpMenu->setObjectName(QStringLiteral("Aide"));
+    m_donate = makeItem(m_helpMenu, "mnu_don", QStringLiteral("Faire un don"));
+    addSeparator(m_helpMenu, "traitx");
+    m_update = makeItem(m_helpMenu, "update", QStringLiteral("&Update"));
+    addSeparator(m_helpMenu, "trait");
+    m_about = makeItem(m_helpMenu, "apropos", QStringLiteral("A &propos"));
+
+    for (QAction *option : {m_updateAtStart, m_statsAtStart})
+        option->setCheckable(true);
+
+    // Each command runs under its own guard: a failure is reported, never passed on.
+    auto command = [this](QAction *item, qint16 id, std::function<void()> run) {
+        connect(item, &QAction::triggered, this, [id, run] { guard(id, run); });
+    };
+    command(m_quit, FailureId::QuitCommand, [this] { close(); });
+    command(m_language, FailureId::LanguageCommand, [this] { showLanguages(); });
+    command(m_updateAtStart, FailureId::UpdateAtStartCommand,
+            [this] { askOption(gameConfig.UpdateAtStart, m_updateAtStart, "OptUpd"); });
+    command(m_statistics, FailureId::StatisticsCommand, [this] { showStatistics(); });
+    command(m_statsAtStart, FailureId::StatsAtStartCommand,
+            [this] { askOption(gameConfig.StatsAtStart, m_statsAtStart, "OptStat"); });
+    command(m_donate, FailureId::DonateCommand, [] { OpenAddress(QString::fromUtf8(Product::DonatePage)); });
+    command(m_update, FailureId::UpdateCommand, [this] { update(); });
+    command(m_about, FailureId::AboutCommand, [this] { showAbout(); });
+}
+
+void MainWindow::startUp()
+{
+    guard(FailureId::StartUp, [this] {
+        LoadSettings();
+        LangFile = languageFilePath(gameConfig.Langue);
+        if (gameConfig.UpdateAtStart == True) {
+            m_updateAtStart->setChecked(true);
+            OfferUpdate();
+        }
+        if (gameConfig.StatsAtStart == True) {
+            showStatistics();
+            m_statsAtStart->setChecked(true);
+        }
+        langues();
+    });
+}
+
+void MainWindow::langues()
+{
+    guard(FailureId::MainCaptions, [this] {
+        const QList<QPair<QMenu *, const char *>> menus = {
+            {m_fileMenu, "Fichier"}, {m_optionMenu, "Options"}, {m_helpMenu, "Aide"}};
+        for (const auto &[menu, key] : menus)
+            menu->setTitle(mainText(key));
+        const QList<QPair<QAction *, const char *>> items = {
+            {m_quit, "Quitter"}, {m_language, "Langues"}, {m_updateAtStart, "UpdateAtStart"},
+            {m_statistics, "Stats"}, {m_statsAtStart, "StatAtStart"}, {m_donate, "Don"},
+            {m_update, "Update"}, {m_about, "About"}};
+        for (const auto &[item, key] : items)
+            item->setText(mainText(key));
+        m_toss->setText(mainText("Lancer"));
+        m_pile->setText(mainText("Pile"));
+        m_face->setText(mainText("Face"));
+        for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_toss), 
+                                        static_cast<QAbstractButton *>(m_pile),
+                                        static_cast<QAbstractButton *>(m_face)})
+            button->setAccessibleName(plainCaption(button->text()));
+    });
+}
+
+void MainWindow::toss()
+{
+    guard(FailureId::TossCommand, [this] {
+        const CoinSide guess = m_face->isChecked() ? CoinSide::Face : CoinSide::Pile;
+        const TossOutcome outcome = TossCoin(guess);
+        Dialogs::inform(Dialogs::Icon::Exclamation, mainText("Result"),
+                        mainText(outcome.right ? "Bravo" : "Perdu"));
+        // Counted only once the player has seen the outcome.
+        RecordToss(outcome);
+        statisticsWindow()->calcul();
+    });
+}
+
+StatsWindow *MainWindow::statisticsWindow()
+{
+    if (!m_statsWindow)
+        m_statsWindow = new StatsWindow;
+    return m_statsWindow;
+}
+
+void MainWindow::askOption(qint16 &flag, QAction *item, const char *questionKey)
+{
+    const bool yes = Dialogs::ask(Dialogs::Icon::None, mainText("OptionsTitre"), mainText(questionKey));
+    flag = toFlag(yes);
+    item->setChecked(yes);
+}
+
+void MainWindow::showStatistics()
+{
+    StatsWindow *window = statisticsWindow();
+    if (!window->isVisible())
+        centreOnScreen(window);
+    bringToFront(window);
+}
+
+void MainWindow::showLanguages()
+{
+    if (!m_languageWindow) {
+        m_languageWindow = new LanguageWindow;
+        connect(m_languageWindow, &LanguageWindow::languageChanged, this, &MainWindow::langues);
+        centreOnScreen(m_languageWindow);
+    }
+    bringToFront(m_languageWindow);
+}
+
+void MainWindow::showAbout()
+{
+    if (!m_aboutWindow) {
+        m_aboutWindow = new AboutWindow;
+        centreOnScreen(m_aboutWindow);
+    }
+    bringToFront(m_aboutWindow);
+}
+
+void MainWindow::update()
+{
+    const QString updater = applicationFolder() + QStringLiteral("/Update.exe");
+    if (!FileIsPresent(updater))
+        return;
+    startProgram(updater);
+    close();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    guard(FailureId::Shutdown, [] { SaveSettings(); });
+    shutDown();
     event->accept();
+}
+
+void MainWindow::shutDown()
+{
+    // Closing can be asked more than once (title bar, Quit, a signal): save once.
+    if (std::exchange(m_shutDown, true))
+        return;
+    guard(FailureId::Shutdown, [this] {
+        for (QWidget *window : {static_cast<QWidget *>(m_statsWindow.data()),
+                                static_cast<QWidget *>(m_languageWindow.data()),
+                                static_cast<QWidget *>(m_aboutWindow.data())}) {
+            if (window)
+                window->close();
+        }
+        SaveSettings();
+    });
+    QApplication::quit();
 }

@@ -1,0 +1,21 @@
+#include "ui/application.h"
+
+#include "services/failurereport.h"
+#include "ui/look.h"
+
+#include <QApplication>
+#include <QIcon>
+
+void setUpApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("Virolo"));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.Virolo"));
+    QApplication::setFont(gameFont());
+
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 256})
+        icon.addFile(QStringLiteral(":/virolo/icons/virolo-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+
+    installFailureReporter();
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// Sizes of the windows are kept in twips, as they were drawn: 1440 to the inch,
+// so 15 to a device-independent pixel. Qt scales those pixels with the screen.
+inline constexpr int TwipsPerPixel = 15;
+
+int twips(int value);
+QSize twipsSize(int width, int height);
+QRect twipsRect(int left, int top, int width, int height);
+int pixelsToTwips(int pixels);
+
+// The font the windows were drawn for, or the closest sans serif at hand.
+QFont gameFont(qreal pointSize = 8.25);
+
+// The dark green of the game's table, for a window and the controls on it.
+void paintGreen(QWidget *widget);
+
+// A fixed-size window without minimize and maximize buttons; a tool window
+// stays out of the task bar.
+void makeFixedWindow(QWidget *window, bool toolWindow);
+
+// Centres a window on the screen it is on.
+void centreOnScreen(QWidget *window);
+
+// The width of a window with its frame, and the way to set it.
+int outerWidth(const QWidget *window);
+void setOuterWidth(QWidget *window, int pixels);
+
+// A caption without its mnemonic marker, for accessible names.
+QString plainCaption(QString caption);
