@@ -258,5 +258,4 @@ void MainWindow::shutDown()
         }
         SaveSettings();
     });
-    QApplication::quit();
 }

@@ -215,6 +215,7 @@ void StatsWindow::slideStep()
             return;
         m_slide.stop();
         const bool wide = m_slideTo > m_slideFrom;
+        m_wide = wide;
         QPushButton *shown = wide ? m_lessGraph : m_graph;
         QPushButton *hidden = wide ? m_graph : m_lessGraph;
         shown->show();
@@ -222,6 +223,15 @@ void StatsWindow::slideStep()
             shown->setFocus();
         hidden->hide();
     });
+}
+
+// The frame's width is known only once the window is on screen: the widths
+// of both states include it.
+void StatsWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!isSliding())
+        setOuterWidth(this, twips(m_wide ? WideTwips : NarrowTwips));
 }
 
 void StatsWindow::paintEvent(QPaintEvent *event)

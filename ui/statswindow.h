@@ -29,6 +29,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void createTable();
@@ -68,5 +69,6 @@ private:
     int m_slideFrom = 0;
     int m_slideTo = 0;
     int m_slideWidth = 0;
+    bool m_wide = false;
     qint16 m_slideFailureId = 0;
 };

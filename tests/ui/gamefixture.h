@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/gameconfig.h"
+#include "platform/appfolder.h"
+#include "settings/language.h"
+#include "settings/settingsfile.h"
+#include "testfiles.h"
+
+#include <QTemporaryDir>
+
+// A private application folder (with the shipped language files) and a
+// private per-user folder, so that a test never touches the player's files.
+class GameFixture
+{
+public:
+    GameFixture()
+    {
+        QDir().mkpath(appDir.filePath(QStringLiteral("Langues")));
+        const QString shipped = qEnvironmentVariable("VIROLO_APP_DIR") + QStringLiteral("/Langues/");
+        for (const char *name : {"Francais.lng", "English.lng"})
+            QFile::copy(shipped + QLatin1String(name), appDir.filePath(QStringLiteral("Langues/")) + QLatin1String(name));
+        setApplicationFolder(appDir.path());
+        qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
+        gameConfig = GameConfig();
+        LangFile.clear();
+    }
+    ~GameFixture() { setApplicationFolder({}); }
+
+    void writeSettings(const QByteArray &content) { writeBytes(settingsFilePath(), content); }
+    QByteArray savedSettings() const { return readBytes(settingsFilePath()); }
+    void useLanguage(const QString &language)
+    {
+        gameConfig.Langue = language;
+        LangFile = languageFilePath(language);
+    }
+
+    QTemporaryDir appDir;
+    QTemporaryDir configHome;
+};
+
+inline QByteArray settingsWith(const char *langue, const char *statsAtStart, int total = 0, int bon = 0,
+                               int face = 0, const char *updateAtStart = "False")
+{
+    return QByteArray("[Kasto - Virolo v2.0 - Config]\r\nLangue=") + langue + "\r\nStatsAtStart="
+        + statsAtStart + "\r\nUpdateAtStart=" + updateAtStart + "\r\n[Kasto - Virolo v2.0 - Stats]\r\n"
+        + "TirageTotal=" + QByteArray::number(total) + "\r\nTirageDeBon=" + QByteArray::number(bon)
+        + "\r\nTirageDeFace=" + QByteArray::number(face) + "\r\n";
+}

@@ -1,0 +1,308 @@
+#include "core/toss.h"
+#include "failurerecorder.h"
+#include "gamefixture.h"
+#include "scripteddialogs.h"
+#include "ui/languagewindow.h"
+#include "ui/mainwindow.h"
+#include "ui/statswindow.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+Q_DECLARE_METATYPE(CoinSide)
+
+namespace {
+
+QAction *item(MainWindow &window, const char *name)
+{
+    return window.findChild<QAction *>(QLatin1String(name));
+}
+
+QString cell(StatsWindow *stats, const char *name)
+{
+    return stats->findChild<QLineEdit *>(QLatin1String(name))->text();
+}
+
+StatsWindow *openStatsWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *stats = qobject_cast<StatsWindow *>(widget))
+            return stats;
+    }
+    return nullptr;
+}
+
+// 0.5 draws Face, 0.9 draws Pile.
+void forceSide(CoinSide side)
+{
+    setUniformSource([side] { return side == CoinSide::Face ? 0.5 : 0.9; });
+}
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        setUniformSource({});
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            delete widget;
+    }
+
+    void startsInFrenchWithPileSelected()
+    {
+        GameFixture fixture;
+        ScriptedDialogs dialogs;
+        MainWindow window;
+        QCOMPARE(gameConfig, GameConfig::defaults());
+        QVERIFY(window.findChild<QRadioButton *>(QStringLiteral("Pile"))->isChecked());
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("lancer"))->text(), QStringLiteral("&Lancer la pièce"));
+        QCOMPARE(window.findChild<QMenu *>(QStringLiteral("option1"))->title(), QStringLiteral("&Options"));
+        QCOMPARE(item(window, "Exit1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Virolo"));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    void toss_data()
+    {
+        QTest::addColumn<bool>("guessFace");
+        QTest::addColumn<CoinSide>("drawn");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("bon");
+        QTest::addColumn<int>("face");
+
+        QTest::newRow("face guessed, face drawn") << true << CoinSide::Face << "Bravo" << 1 << 1;
+        QTest::newRow("face guessed, pile drawn") << true << CoinSide::Pile << "Perdu" << 0 << 0;
+        QTest::newRow("pile guessed, pile drawn") << false << CoinSide::Pile << "Bravo" << 1 << 0;
+        QTest::newRow("pile guessed, face drawn") << false << CoinSide::Face << "Perdu" << 0 << 1;
+    }
+
+    void toss()
+    {
+        QFETCH(bool, guessFace);
+        QFETCH(CoinSide, drawn);
+        QFETCH(QString, message);
+
+        GameFixture fixture;
+        ScriptedDialogs dialogs;
+        MainWindow window;
+        const QString expected = LangText(MainSection, message);
+        window.findChild<QRadioButton *>(guessFace ? QStringLiteral("Face") : QStringLiteral("Pile"))->setChecked(true);
+        forceSide(drawn);
+        int totalWhileOpen = -1;
+        dialogs.whileOpen = [&](const ScriptedDialogs::Message &) { totalWhileOpen = gameConfig.TirageTotal; };
+
+        window.findChild<QPushButton *>(QStringLiteral("lancer"))->click();
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().icon, Dialogs::Icon::Exclamation);
+        QCOMPARE(dialogs.messages.first().title, QStringLiteral("Résultat"));
+        QCOMPARE(dialogs.messages.first().text, expected);
+        QCOMPARE(totalWhileOpen, 0); // counted only once the message is closed
+        QCOMPARE(gameConfig.TirageTotal, 1);
+        QTEST(int(gameConfig.TirageDeBon), "bon");
+        QTEST(int(gameConfig.TirageDeFace), "face");
+
+        // The statistics window was made, hidden, and shows the toss.
+        StatsWindow *stats = openStatsWindow();
+        QVERIFY(stats);
+        QVERIFY(!stats->isVisible());
+        QCOMPARE(cell(stats, "Text4"), QStringLiteral("1"));
+        QCOMPARE(cell(stats, "Text6"), QString::number(gameConfig.TirageDeBon));
+    }
+
+    void tossRefreshesTheShownStatistics()
+    {
+        GameFixture fixture;
+        ScriptedDialogs dialogs;
+        MainWindow window;
+        item(window, "stat")->trigger();
+        StatsWindow *stats = openStatsWindow();
+        QVERIFY(stats && stats->isVisible());
+        forceSide(CoinSide::Face);
+        for (int i = 0; i < 3; ++i)
+            window.toss();
+        QCOMPARE(openStatsWindow(), stats); // the same window, not a new one
+        QCOMPARE(cell(stats, "Text4"), QStringLiteral("3"));
+        QCOMPARE(cell(stats, "Text5"), QStringLiteral("3"));
+        QCOMPARE(cell(stats, "Text3"), QStringLiteral("0"));
+    }
+
+    void overflowIsReportedAfterTheMessage()
+    {
+        GameFixture fixture;
+        ScriptedDialogs dialogs;
+        FailureRecorder recorder;
+        MainWindow window;
+        gameConfig.TirageTotal = 32767;
+        gameConfig.TirageDeBon = 10;
+        forceSide(CoinSide::Pile);
+        window.toss();
+        QCOMPARE(dialogs.messages.size(), 1); // the outcome came first
+        QCOMPARE(recorder.ids(), QList<qint16>{FailureId::TossCommand});
+        QCOMPARE(recorder.reports.first().info.number, FailureNumber::Overflow);
+        QCOMPARE(gameConfig.TirageTotal, 32767);
+        QCOMPARE(gameConfig.TirageDeBon, 11);
+        QVERIFY(!openStatsWindow()); // no refresh after the failure
+    }
+
+    void options_data()
+    {
+        QTest::addColumn<QString>("itemName");
+        QTest::addColumn<bool>("before");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QString>("question");
+
+        QTest::newRow("statistics at start: yes") << "statdem" << false << true << "OptStat";
+        QTest::newRow("statistics at start: no, was on") << "statdem" << true << false << "OptStat";
+        QTest::newRow("statistics at start: no, was off") << "statdem" << false << false << "OptStat";
+        QTest::newRow("update at start: yes") << "updatstart" << false << true << "OptUpd";
+        QTest::newRow("update at start: no, was on") << "updatstart" << true << false << "OptUpd";
+    }
+
+    void options()
+    {
+        QFETCH(QString, itemName);
+        QFETCH(bool, before);
+        QFETCH(bool, answer);
+        QFETCH(QString, question);
+
+        GameFixture fixture;
+        ScriptedDialogs dialogs;
+        MainWindow window;
+        qint16 &flag = itemName == u"statdem" ? gameConfig.StatsAtStart : gameConfig.UpdateAtStart;
+        QAction *option = window.findChild<QAction *>(itemName);
+        flag = toFlag(before);
+        option->setChecked(before);
+        dialogs.answers = {answer};
+
+        option->trigger();
+
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().icon, Dialogs::Icon::None);
+        QCOMPARE(dialogs.messages.first().title, LangText(MainSection, QStringLiteral("OptionsTitre")));
+        QCOMPARE(dialogs.messages.first().text, LangText(MainSection, question));
+        QCOMPARE(flag, toFlag(answer));
+        QCOMPARE(option->isChecked(), answer);
+    }
+
+    void startUpWithStatisticsAtStart()
+    {
+        GameFixture fixture;
+        fixture.writeSettings(settingsWith("English", "True", 4, 2, 1));
+        ScriptedDialogs dialogs;
+        MainWindow window;
+        StatsWindow *stats = openStatsWindow();
+        QVERIFY(stats && stats->isVisible());
+        QVERIFY(!window.isVisible()); // before the main window appears
+        QVERIFY(item(window, "statdem")->isChecked());
+        QVERIFY(!item(window, "updatstart")->isChecked());
+        QCOMPARE(cell(stats, "Text4"), QStringLiteral("4"));
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("lancer"))->text(), QStringLiteral("Toss the &coin"));
+    }
+
+    void malformedSettingsKeepTheBuiltInCaptions()
+    {
+        GameFixture fixture;
+        fixture.writeSettings(settingsWith("English", "perhaps"));
+        ScriptedDialogs dialogs;
+        FailureRecorder recorder;
+        MainWindow window;
+        QCOMPARE(recorder.ids(), QList<qint16>{FailureId::StartUp});
+        QCOMPARE(LangFile, QString());
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("lancer"))->text(), QStringLiteral("&Lancer la Pièce"));
+        QCOMPARE(window.findChild<QMenu *>(QStringLiteral("option1"))->title(), QStringLiteral("&Option"));
+        QCOMPARE(item(window, "statdem")->text(), QStringLiteral("Stats au &démarage"));
+    }
+
+    void missingLanguageFileEmptiesTheCaptions()
+    {
+        GameFixture fixture;
+        fixture.writeSettings(settingsWith("Klingon", "False"));
+        ScriptedDialogs dialogs;
+        FailureRecorder recorder;
+        MainWindow window;
+        QVERIFY(recorder.reports.isEmpty());
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("lancer"))->text(), QString());
+        QCOMPARE(window.findChild<QRadioButton *>(QStringLiteral("Face"))->text(), QString());
+        QCOMPARE(window.findChild<QMenu *>(QStringLiteral("fichier"))->title(), QString());
+        QCOMPARE(item(window, "apropos")->text(), QString());
+    }
+
+    void shutdownClosesEveryWindowAndSavesOnce()
+    {
+        GameFixture fixture;
+        ScriptedDialogs dialogs;
+        MainWindow window;
+        window.show();
+        window.statisticsWindow(); // hidden
+        item(window, "langue")->trigger();
+        item(window, "apropos")->trigger();
+        gameConfig.TirageTotal = 5;
+        gameConfig.TirageDeFace = 2;
+
+        item(window, "Exit1")->trigger();
+
+        QVERIFY(!window.isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            QVERIFY2(widget == &window || !widget->isVisible() || widget->inherits("QMenu"), widget->metaObject()->className());
+        QVERIFY(!openStatsWindow());
+        const QByteArray saved = fixture.savedSettings();
+        QVERIFY(saved.contains("TirageTotal=5\r\n"));
+
+        // A second close (title bar after Quit, a signal) writes nothing more.
+        gameConfig.TirageTotal = 6;
+        window.close();
+        QCOMPARE(fixture.savedSettings(), saved);
+    }
+
+    void updateWithoutUpdaterDoesNothing()
+    {
+        GameFixture fixture;
+        ScriptedDialogs dialogs;
+        FailureRecorder recorder;
+        MainWindow window;
+        window.show();
+        item(window, "update")->trigger();
+        QVERIFY(window.isVisible());
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(recorder.reports.isEmpty());
+    }
+
+    void languageChooserSwitchesTheCaptions()
+    {
+        GameFixture fixture;
+        ScriptedDialogs dialogs;
+        MainWindow window;
+        item(window, "langue")->trigger();
+        auto *chooser = qobject_cast<LanguageWindow *>(QApplication::activeWindow());
+        if (!chooser) {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                chooser = chooser ? chooser : qobject_cast<LanguageWindow *>(widget);
+        }
+        QVERIFY(chooser);
+        auto *list = chooser->findChild<QListWidget *>(QStringLiteral("List1"));
+        const auto english = list->findItems(QStringLiteral("English"), Qt::MatchExactly);
+        QCOMPARE(english.size(), 1);
+        QPointer<LanguageWindow> guardChooser(chooser);
+
+        emit list->itemClicked(english.first());
+
+        QCOMPARE(gameConfig.Langue, QStringLiteral("English"));
+        QVERIFY(LangFile.endsWith(QStringLiteral("/Langues/English.lng")));
+        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("lancer"))->text(), QStringLiteral("Toss the &coin"));
+        QCOMPARE(window.findChild<QMenu *>(QStringLiteral("Aide"))->title(), QStringLiteral("&Help"));
+        QTRY_VERIFY(!guardChooser || !guardChooser->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
