@@ -74,6 +74,12 @@ void setOuterWidth(QWidget *window, int pixels)
     window->setFixedWidth(pixels - frame);
 }
 
+void widenToFit(QWidget *widget, int baseWidth, int rightLimit)
+{
+    const int wanted = qMax(baseWidth, widget->sizeHint().width());
+    widget->resize(qMin(wanted, rightLimit - widget->x()), widget->height());
+}
+
 QString plainCaption(QString caption)
 {
     // "&&" stands for a plain "&"; any other "&" marks the mnemonic.

@@ -32,5 +32,9 @@ void centreOnScreen(QWidget *window);
 int outerWidth(const QWidget *window);
 void setOuterWidth(QWidget *window, int pixels);
 
+// Widens a control whose caption is longer than its drawn width, up to the
+// x-coordinate rightLimit of its parent, so that no text is cut.
+void widenToFit(QWidget *widget, int baseWidth, int rightLimit);
+
 // A caption without its mnemonic marker, for accessible names.
 QString plainCaption(QString caption);

@@ -168,7 +168,11 @@ void MainWindow::langues()
         m_toss->setText(mainText("Lancer"));
         m_pile->setText(mainText("Pile"));
         m_face->setText(mainText("Face"));
-        for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_toss), 
+        // Longer captions than the French ones get the room they need.
+        const int tableWidth = centralWidget()->width();
+        widenToFit(m_pile, twips(735), m_face->x());
+        widenToFit(m_face, twips(735), tableWidth);
+        for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_toss),
                                         static_cast<QAbstractButton *>(m_pile),
                                         static_cast<QAbstractButton *>(m_face)})
             button->setAccessibleName(plainCaption(button->text()));
