@@ -35,12 +35,7 @@ QStringList readLines(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         raiseFailure(file.exists() ? FailureNumber::PathFileAccess : FailureNumber::FileNotFound);
-    QString text = decodeText(file.readAll());
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(lineBreak);
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    return textLines(decodeText(file.readAll()));
 }
 
 // The text after a label of a fixed length; a shorter line is a failure.
@@ -67,8 +62,7 @@ bool checkForUpdate()
         return false;
     if (FileIsLocked(downloaded))
         return false;
-    const QString lastLine = readLines(downloaded).constLast();
-    const qint16 remote = versionNumber(lastLine.section(u';', 0, 0), 4);
+    const qint16 remote = remoteVersionNumber(readLines(downloaded));
     if (FileIsLocked(downloaded))
         return false;
     QFile::remove(downloaded);
@@ -83,6 +77,21 @@ qint16 versionNumber(const QString &text, int labelLength)
     digits.remove(u'.');
     // A final line break, as editors add, is no part of the number.
     return textToInt16(digits.trimmed());
+}
+
+QStringList textLines(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(lineBreak);
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+qint16 remoteVersionNumber(const QStringList &lines)
+{
+    const QString lastLine = lines.isEmpty() ? QString() : lines.constLast();
+    return versionNumber(lastLine.section(u';', 0, 0), 4);
 }
 
 bool CheckForUpdate()
