@@ -148,5 +148,5 @@ void AboutWindow::load()
     fitLink(m_productPage, linkRight, addressCaption(QString::fromUtf8(Product::ProductPage)));
     fitLink(m_email, linkRight, m_email->text());
     for (QLabel *label : {m_webSite, m_productPage, m_email})
-        label->setAccessibleName(label->toolTip());
+        nameForAssistiveTools(label, label->text(), label->toolTip());
 }

@@ -39,7 +39,7 @@ void LanguageWindow::load()
     guard(FailureId::LanguageChooserLoad, [this] {
         setWindowTitle(LangText(LanguageSection, QStringLiteral("Langue")));
         m_prompt->setText(LangText(LanguageSection, QStringLiteral("SelLangue")));
-        m_list->setAccessibleName(m_prompt->text());
+        nameForAssistiveTools(m_list, m_prompt->text());
         m_list->clear();
         QStringList lines;
         // Lines found before a failure stay in the list.

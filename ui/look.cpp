@@ -88,3 +88,10 @@ QString plainCaption(QString caption)
     caption.replace(u'\x01', u'&');
     return caption;
 }
+
+void nameForAssistiveTools(QWidget *control, const QString &caption, const QString &description)
+{
+    const QString name = plainCaption(caption).trimmed();
+    control->setAccessibleName(name);
+    control->setAccessibleDescription(description.isEmpty() ? name : description);
+}

@@ -36,5 +36,10 @@ void setOuterWidth(QWidget *window, int pixels);
 // x-coordinate rightLimit of its parent, so that no text is cut.
 void widenToFit(QWidget *widget, int baseWidth, int rightLimit);
 
-// A caption without its mnemonic marker, for accessible names.
+// A caption without its mnemonic marker.
 QString plainCaption(QString caption);
+
+// Gives a control the name and description that screen readers announce,
+// from its caption.
+void nameForAssistiveTools(QWidget *control, const QString &caption,
+                           const QString &description = {});

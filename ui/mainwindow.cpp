@@ -175,7 +175,7 @@ void MainWindow::langues()
         for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_toss),
                                         static_cast<QAbstractButton *>(m_pile),
                                         static_cast<QAbstractButton *>(m_face)})
-            button->setAccessibleName(plainCaption(button->text()));
+            nameForAssistiveTools(button, button->text());
     });
 }
 

@@ -154,9 +154,29 @@ void StatsWindow::load()
     m_close->setText(statsText("BtnFermer"));
     m_lessGraph->setText(QStringLiteral("<- ") + statsText("Graph"));
     m_graph->setText(statsText("Graph") + QStringLiteral(" ->"));
-    for (QPushButton *button : {m_close, m_lessGraph, m_graph})
-        button->setAccessibleName(plainCaption(button->text()));
+    nameControls();
     calcul();
+}
+
+void StatsWindow::nameControls()
+{
+    for (QPushButton *button : {m_close, m_lessGraph, m_graph})
+        nameForAssistiveTools(button, button->text());
+    const QString percent = m_percentHeading->text();
+    auto rowName = [](QLabel *label) { return label->text().remove(u':').simplified(); };
+    const QList<QPair<QLabel *, QPair<QLineEdit *, QLineEdit *>>> rows = {
+        {m_tossesLabel, {m_tosses, m_tossesPercent}},
+        {m_pileLabel, {m_pile, m_pilePercent}},
+        {m_faceLabel, {m_face, m_facePercent}},
+        {m_correctLabel, {m_correct, m_correctPercent}},
+    };
+    for (const auto &[label, cells] : rows) {
+        nameForAssistiveTools(cells.first, rowName(label));
+        nameForAssistiveTools(cells.second, rowName(label) + u' ' + percent);
+    }
+    nameForAssistiveTools(m_faceBar, rowName(m_faceBarLabel) + u' ' + percent);
+    nameForAssistiveTools(m_pileBar, rowName(m_pileBarLabel) + u' ' + percent);
+    nameForAssistiveTools(m_correctBar, rowName(m_correctBarLabel) + u' ' + percent);
 }
 
 void StatsWindow::calcul()

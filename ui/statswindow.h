@@ -35,6 +35,7 @@ private:
     void createTable();
     void createGraph();
     void load();
+    void nameControls();
     void openGraph();
     void closeGraph();
     void startSlide(int targetTwips, qint16 failureId);

@@ -7,6 +7,8 @@
 #include "ui/statswindow.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -54,6 +56,53 @@ private slots:
         setUniformSource({});
         for (QWidget *widget : QApplication::topLevelWidgets())
             delete widget;
+    }
+
+    void everyControlIsNamedForAssistiveTools_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::newRow("French") << QByteArray("Francais");
+        QTest::newRow("English") << QByteArray("English");
+    }
+
+    void everyControlIsNamedForAssistiveTools()
+    {
+        QFETCH(QByteArray, language);
+        GameFixture fixture;
+        fixture.writeSettings(settingsWith(language.constData(), "False", 3, 2, 1));
+        ScriptedDialogs dialogs;
+        MainWindow window;
+        for (const char *name : {"stat", "langue", "apropos"})
+            item(window, name)->trigger();
+
+        int checked = 0;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            for (QWidget *control : top->findChildren<QWidget *>()) {
+                const bool readable = qobject_cast<QLineEdit *>(control) || qobject_cast<QProgressBar *>(control);
+                if (!readable && !(control->focusPolicy() & Qt::TabFocus))
+                    continue;
+                if (qobject_cast<QMenu *>(top) || control->inherits("QScrollBar")
+                    || control->objectName() == u"qt_scrollarea_viewport")
+                    continue;
+                ++checked;
+                QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+                QVERIFY2(!control->accessibleDescription().isEmpty(), qPrintable(control->objectName()));
+            }
+        }
+        QVERIFY(checked >= 20);
+    }
+
+    void keyboardOrderFollowsTheTable()
+    {
+        GameFixture fixture;
+        ScriptedDialogs dialogs;
+        MainWindow window;
+        auto *pile = window.findChild<QRadioButton *>(QStringLiteral("Pile"));
+        auto *face = window.findChild<QRadioButton *>(QStringLiteral("Face"));
+        auto *toss = window.findChild<QPushButton *>(QStringLiteral("lancer"));
+        QCOMPARE(pile->nextInFocusChain(), face);
+        QCOMPARE(face->nextInFocusChain(), toss);
+        QVERIFY(toss->isDefault()); // Enter tosses
     }
 
     void startsInFrenchWithPileSelected()
