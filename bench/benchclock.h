@@ -1,0 +1,41 @@
+#pragma once
+
+// Shared by the start-up benchmarks: the time since the script started the
+// process (BENCH_T0_NS, wall clock in nanoseconds) and the resident memory.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+
+inline long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+inline void waitExposed(QWindow *window)
+{
+    while (!window->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// Prints the figures once the window is first on screen, then ends at once.
+inline void reportWhenExposed(QWindow *window, const char *label)
+{
+    waitExposed(window);
+    QCoreApplication::processEvents(); // the first paint
+    const qint64 t0 = qEnvironmentVariable("BENCH_T0_NS").toLongLong();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000000;
+    std::printf("%s %.1f %ld\n", label, (now - t0) / 1e6, residentKiB());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
