@@ -28,8 +28,6 @@ QString inAppFolder(const QString &name)
     return applicationFolder() + u'/' + name;
 }
 
-// The lines of a text file as a line-by-line reader gives them: a final line
-// break does not make an empty last line.
 QStringList readLines(const QString &path)
 {
     QFile file(path);

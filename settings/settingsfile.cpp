@@ -101,8 +101,9 @@ qint16 textToInt16(const QString &text)
 void LoadSettings()
 {
     const QString path = settingsFilePath();
-    if (!FileIsPresent(path) || FileIsLocked(path)) {
-        fileHasUnreadValues = FileIsPresent(path);
+    const bool present = FileIsPresent(path);
+    if (!present || FileIsLocked(path)) {
+        fileHasUnreadValues = present;
         gameConfig = GameConfig::defaults();
         return;
     }
