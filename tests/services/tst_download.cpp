@@ -3,6 +3,7 @@
 #include "testfiles.h"
 
 #include <QElapsedTimer>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -113,6 +114,20 @@ private slots:
         QVERIFY(!DownloadToFile(server.url(QStringLiteral("/slow")), destination(), 400));
         QVERIFY(timer.elapsed() >= 350); // a coarse timer may fire 5% early
         QVERIFY(eventsRan); // window events kept running while it waited
+        QVERIFY(!QFileInfo::exists(destination()));
+    }
+
+    void secureAddressesCanBeFetched()
+    {
+        // The maker's addresses may move to https: the TLS backend must be there.
+        QVERIFY(QSslSocket::supportsSsl());
+        // A server that does not speak TLS is no success, and leaves nothing behind.
+        ScriptedServer server;
+        server.answer(QStringLiteral("/file"), ScriptedServer::response(200, "plain"));
+        writeBytes(destination(), "stale");
+        QString url = server.url(QStringLiteral("/file"));
+        url.replace(QStringLiteral("http://"), QStringLiteral("https://"));
+        QVERIFY(!DownloadToFile(url, destination(), 500));
         QVERIFY(!QFileInfo::exists(destination()));
     }
 
