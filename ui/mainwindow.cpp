@@ -131,7 +131,7 @@ void MainWindow::createMenus()
     command(m_statsAtStart, FailureId::StatsAtStartCommand,
             [this] { askOption(gameConfig.StatsAtStart, m_statsAtStart, "OptStat"); });
     command(m_donate, FailureId::DonateCommand, [] { OpenAddress(QString::fromUtf8(Product::DonatePage)); });
-    command(m_update, FailureId::UpdateCommand, [this] { update(); });
+    command(m_update, FailureId::UpdateCommand, [this] { runUpdater(); });
     command(m_about, FailureId::AboutCommand, [this] { showAbout(); });
 }
 
@@ -233,7 +233,7 @@ void MainWindow::showAbout()
     bringToFront(m_aboutWindow);
 }
 
-void MainWindow::update()
+void MainWindow::runUpdater()
 {
     const QString updater = applicationFolder() + QStringLiteral("/Update.exe");
     if (!FileIsPresent(updater))

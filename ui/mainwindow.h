@@ -40,7 +40,7 @@ private:
     void showLanguages();
     void showAbout();
     void donate();
-    void update();
+    void runUpdater();
 
     QRadioButton *m_pile = nullptr;
     QRadioButton *m_face = nullptr;
