@@ -326,6 +326,22 @@ private slots:
         QVERIFY(recorder.reports.isEmpty());
     }
 
+    void updateStartsTheUpdaterAndCloses()
+    {
+        GameFixture fixture;
+        const QString updater = fixture.appDir.filePath(QStringLiteral("Update.exe"));
+        writeBytes(updater, "#!/bin/sh\ntouch \"$(dirname \"$0\")/updater-ran\"\n");
+        QFile::setPermissions(updater, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ScriptedDialogs dialogs;
+        MainWindow window;
+        window.show();
+        gameConfig.TirageTotal = 9;
+        item(window, "update")->trigger();
+        QVERIFY(!window.isVisible());
+        QVERIFY(fixture.savedSettings().contains("TirageTotal=9\r\n"));
+        QTRY_VERIFY(QFileInfo::exists(fixture.appDir.filePath(QStringLiteral("updater-ran"))));
+    }
+
     void languageChooserSwitchesTheCaptions()
     {
         GameFixture fixture;
