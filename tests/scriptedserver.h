@@ -24,6 +24,15 @@ public:
     void answer(const QString &path, const QByteArray &raw) { m_answers.insert(path, raw); }
     void silent(const QString &path) { m_silent.insert(path, true); }
 
+    // Answers the requests that a silent path has kept waiting.
+    void answerWaiting(const QByteArray &raw)
+    {
+        for (QTcpSocket *socket : m_server.findChildren<QTcpSocket *>()) {
+            socket->write(raw);
+            socket->disconnectFromHost();
+        }
+    }
+
     // The request heads received, in order, and their targets (path and query).
     QList<QByteArray> requests;
     QList<QByteArray> targets;

@@ -2,6 +2,8 @@
 #include "failurerecorder.h"
 #include "gamefixture.h"
 #include "scripteddialogs.h"
+#include "scriptedserver.h"
+#include "services/failurereport.h"
 #include "ui/languagewindow.h"
 #include "ui/mainwindow.h"
 #include "ui/statswindow.h"
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(CoinSide)
 
@@ -340,6 +343,36 @@ private slots:
         QVERIFY(!window.isVisible());
         QVERIFY(fixture.savedSettings().contains("TirageTotal=9\r\n"));
         QTRY_VERIFY(QFileInfo::exists(fixture.appDir.filePath(QStringLiteral("updater-ran"))));
+    }
+
+    void closingWhileABugReportIsSent()
+    {
+        GameFixture fixture;
+        ScriptedServer server;
+        server.silent(QStringLiteral("/bug.php"));
+        writeBytes(fixture.appDir.filePath(QStringLiteral("Report.cfg")),
+                   "[Report]\r\nAddress=" + server.url(QStringLiteral("/bug.php")).toUtf8() + "\r\nAccess=rido\r\n");
+        ScriptedDialogs dialogs;
+        dialogs.answers = {true}; // send the report of the overflow below
+        installFailureReporter();
+        MainWindow window;
+        window.show();
+        gameConfig.TirageTotal = 32767;
+
+        // While the report waits for the server, the player uses the windows and quits.
+        QTimer::singleShot(100, &window, [&] {
+            item(window, "stat")->trigger();
+            item(window, "apropos")->trigger();
+            window.close();
+            server.answerWaiting(ScriptedServer::response(200, "merci"));
+        });
+        window.toss();
+        setFailurePresenter({});
+
+        QCOMPARE(server.targets.size(), 1);
+        QVERIFY(!window.isVisible());
+        QVERIFY(fixture.savedSettings().contains("TirageTotal=32767\r\n"));
+        QCOMPARE(readBytes(fixture.appDir.filePath(QStringLiteral("erreur.txt"))), QByteArray("merci"));
     }
 
     void languageChooserSwitchesTheCaptions()
