@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core xdg-utils
+packages=(cmake make g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation
+          fonts-dejavu-core xdg-utils
           dpkg-dev file desktop-file-utils appstream)
 missing=()
 for package in "${packages[@]}"; do

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 void setUpApplication()
 {
@@ -16,6 +18,13 @@ void setUpApplication()
     for (int size : {16, 32, 48, 64, 256})
         icon.addFile(QStringLiteral(":/virolo/icons/virolo-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
+
+    // Message-box buttons (Yes, No, OK) speak the system's language, as the
+    // desktop's own dialogs do.
+    auto *qtTexts = new QTranslator(qApp);
+    if (qtTexts->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtTexts);
 
     installFailureReporter();
 }
