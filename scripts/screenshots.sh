@@ -1,16 +1,10 @@
 #!/usr/bin/env bash
 # Saves pictures of every window, in French and English, at normal and double
-# scale, into docs/screenshots/. Needs Xvfb and ImageMagick (installed if missing).
+# scale, into docs/screenshots/. Needs Xvfb (installed if missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-for package in xvfb xauth; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if [ -n "${missing:-}" ]; then
-    sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+scripts/ensure-packages.sh xvfb xauth
 cmake --build build --target virolo_screenshots
 
 out=docs/screenshots
