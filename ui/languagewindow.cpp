@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 
 LanguageWindow::LanguageWindow(QWidget *parent)
     : QWidget(parent)
