@@ -1,9 +1,9 @@
 // Prints how fast the lab's engine tosses: raw generator outputs against
 // counted tosses in the same run, a billion tosses without a window, and the
 // cost of one chart refresh.
-#include "core/labfigures.h"
-#include "core/labgenerator.h"
-#include "core/labrun.h"
+#include "engine/labfigures.h"
+#include "engine/labgenerator.h"
+#include "engine/labrun.h"
 #include "residentmemory.h"
 
 #include <QCoreApplication>

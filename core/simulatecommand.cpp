@@ -1,10 +1,10 @@
 #include "core/simulatecommand.h"
 
-#include "core/labcsv.h"
-#include "core/labfigures.h"
-#include "core/labrun.h"
-
-#include <QRegularExpression>
+#include "engine/labcsv.h"
+#include "engine/labfigures.h"
+#include "engine/labrun.h"
+#include "engine/numbertext.h"
+#include "engine/wholefile.h"
 
 namespace {
 
@@ -12,19 +12,6 @@ const QString SimulateOption = QStringLiteral("simulate");
 const QString SeedOption = QStringLiteral("seed");
 const QString ProbabilityOption = QStringLiteral("p");
 const QString CsvOption = QStringLiteral("csv");
-
-// Only digits: toULongLong alone would take "+5", " 5" or "0x5".
-std::optional<quint64> wholeNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    if (!digits.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const quint64 value = text.toULongLong(&ok, 10);
-    if (!ok)
-        return std::nullopt;
-    return value;
-}
 
 } // namespace
 
@@ -46,23 +33,6 @@ bool simulateRequested(const QCommandLineParser &parser)
     return parser.isSet(SimulateOption);
 }
 
-std::optional<int> percentFromText(const QString &text)
-{
-    static const QRegularExpression decimal(QStringLiteral("^0*\\.([0-9]+)$|^0*$"));
-    const QRegularExpressionMatch match = decimal.match(text);
-    if (text.isEmpty() || !match.hasMatch())
-        return std::nullopt;
-    const QString fraction = match.captured(1).leftJustified(2, QLatin1Char('0'));
-    for (qsizetype i = 2; i < fraction.size(); ++i) {
-        if (fraction.at(i) != QLatin1Char('0'))
-            return std::nullopt;
-    }
-    const int percent = fraction.left(2).toInt();
-    if (percent < MinPercentFace || percent > MaxPercentFace)
-        return std::nullopt;
-    return percent;
-}
-
 std::optional<SimulateRequest> readSimulateRequest(const QCommandLineParser &parser, QString *error)
 {
     const auto fail = [error](const QString &reason) {
@@ -72,14 +42,14 @@ std::optional<SimulateRequest> readSimulateRequest(const QCommandLineParser &par
 
     SimulateRequest request;
     const QString tosses = parser.value(SimulateOption);
-    const std::optional<quint64> count = wholeNumber(tosses);
+    const std::optional<quint64> count = wholeNumberFromText(tosses);
     if (!count || *count < 1 || *count > MaxSimulatedTosses)
         return fail(QStringLiteral("--simulate wants a number of tosses from 1 to 10^18, not \"%1\"").arg(tosses));
     request.tosses = *count;
 
     if (parser.isSet(SeedOption)) {
         const QString seed = parser.value(SeedOption);
-        request.seed = wholeNumber(seed);
+        request.seed = wholeNumberFromText(seed);
         if (!request.seed)
             return fail(QStringLiteral("--seed wants a whole number from 0 to 18446744073709551615, not \"%1\"")
                             .arg(seed));
@@ -99,7 +69,7 @@ std::optional<SimulateRequest> readSimulateRequest(const QCommandLineParser &par
         if (request.csvPath.isEmpty())
             return fail(QStringLiteral("--csv wants the name of the file to write"));
         QString reason;
-        if (!canWriteLabCsv(request.csvPath, &reason))
+        if (!canWriteWholeFile(request.csvPath, &reason))
             return fail(QStringLiteral("--csv: cannot write \"%1\": %2").arg(request.csvPath, reason));
     }
     return request;

@@ -29,6 +29,3 @@ struct SimulateRequest
 
 // The request, or nullopt with a one-line reason in error.
 std::optional<SimulateRequest> readSimulateRequest(const QCommandLineParser &parser, QString *error);
-
-// "0.37" or ".37" as 37; nullopt unless the text is one of 0.01, 0.02, ... 0.99.
-std::optional<int> percentFromText(const QString &text);

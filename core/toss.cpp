@@ -2,29 +2,12 @@
 
 #include "core/failure.h"
 #include "core/gameconfig.h"
+#include "engine/splitmix64.h"
 
 #include <chrono>
 #include <cstdint>
-#include <random>
 
 namespace {
-
-// splitmix64: a small, fast generator whose output is well mixed from any seed.
-class SplitMix64
-{
-public:
-    void seed(std::uint64_t value) { m_state = value; }
-    std::uint64_t next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-
-private:
-    std::uint64_t m_state = 0;
-};
 
 SplitMix64 generator;
 UniformSource uniformOverride;
@@ -35,15 +18,11 @@ UniformSource uniformOverride;
 // it with the clock and a toss count, so no two seeds of a run are equal.
 void reseed()
 {
-    static const std::uint64_t entropy = [] {
-        std::random_device device;
-        return (std::uint64_t(device()) << 32) | device();
-    }();
+    static const std::uint64_t entropy = freshSeed();
     static std::uint64_t tossCount = 0;
     const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    SplitMix64 mixer;
-    mixer.seed(entropy ^ std::uint64_t(ticks));
-    generator.seed(mixer.next() + ++tossCount * 0xD1B54A32D192ED03ull);
+    SplitMix64 mixer(entropy ^ std::uint64_t(ticks));
+    generator = SplitMix64(mixer.next() + ++tossCount * 0xD1B54A32D192ED03ull);
 }
 
 double uniform()

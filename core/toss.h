@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
+#include "engine/playedtoss.h"
 
-// The values stand for the draw that gives each side.
-enum class CoinSide { Face = 1, Pile = 2 };
+#include <functional>
 
 struct TossOutcome
 {

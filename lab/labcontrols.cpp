@@ -1,6 +1,7 @@
 #include "lab/labcontrols.h"
 
-#include "core/labgenerator.h"
+#include "engine/caption.h"
+#include "engine/labgenerator.h"
 #include "lab/flowlayout.h"
 #include "lab/labstate.h"
 
@@ -20,12 +21,6 @@
 #include <cmath>
 
 namespace {
-
-QString withoutMnemonic(QString caption)
-{
-    static const QRegularExpression marker(QStringLiteral("&(?!&)"));
-    return caption.remove(marker).replace(QStringLiteral("&&"), QStringLiteral("&"));
-}
 
 // A key of the whole window: it works wherever the focus is in it.
 QAction *addKey(QWidget *owner, const char *name, const QList<QKeySequence> &keys)
@@ -50,7 +45,7 @@ QPushButton *makeButton(QWidget *parent, const char *name)
 
 void nameLabControl(QWidget *control, const QString &caption)
 {
-    control->setAccessibleName(withoutMnemonic(caption));
+    control->setAccessibleName(plainCaption(caption));
 }
 
 LabControls::LabControls(Texts texts, QWidget *parent)

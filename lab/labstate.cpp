@@ -1,12 +1,14 @@
 #include "lab/labstate.h"
 
-#include "core/simulatecommand.h"
+#include "engine/keyvaluefile.h"
+#include "engine/numbertext.h"
+#include "engine/wholefile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QSaveFile>
+#include <QLocale>
+
+#include <vector>
 
 namespace {
 
@@ -14,16 +16,6 @@ const QByteArray Section = "[Virolo v2 - Lab]";
 
 // Past this the file is not one this program wrote.
 constexpr qint64 MaxStateBytes = 64 * 1024;
-
-std::optional<quint64> digitsValue(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,20}$"));
-    if (!digits.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const quint64 value = text.toULongLong(&ok, 10);
-    return ok ? std::optional<quint64>(value) : std::nullopt;
-}
 
 std::optional<bool> flagValue(const QString &text)
 {
@@ -34,39 +26,36 @@ std::optional<bool> flagValue(const QString &text)
     return std::nullopt;
 }
 
-// Applies one "key=value" line; false when the value cannot be read.
-bool readValue(LabState &state, const QString &key, const QString &value)
+// Stores a value that reads, and says whether it did.
+template <typename Value, typename Target>
+bool store(const std::optional<Value> &value, Target &target)
 {
-    if (key == u"Seed") {
-        state.seed = digitsValue(value);
-        return state.seed.has_value();
-    }
-    if (key == u"Probability") {
-        const std::optional<int> percent = percentFromText(value);
-        if (percent)
-            state.percentFace = *percent;
-        return percent.has_value();
-    }
-    if (key == u"Batch") {
-        const std::optional<quint64> batch = digitsValue(value);
-        if (batch && LabBatchSizes.contains(*batch))
-            state.batchSize = *batch;
-        return batch && LabBatchSizes.contains(*batch);
-    }
-    if (key == u"Projector") {
-        const std::optional<bool> on = flagValue(value);
-        if (on)
-            state.projector = *on;
-        return on.has_value();
-    }
-    if (key == u"Geometry") {
-        const auto decoded = QByteArray::fromBase64Encoding(value.toLatin1(),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
-        if (decoded)
-            state.geometry = *decoded;
-        return bool(decoded);
-    }
-    return true; // a key of a later version
+    if (value)
+        target = *value;
+    return value.has_value();
+}
+
+std::vector<KeyValueField> fieldsOf(LabState &state)
+{
+    return {
+        {QStringLiteral("Seed"), [&state](const QString &value) { return store(wholeNumberFromText(value), state.seed); }},
+        {QStringLiteral("Probability"),
+         [&state](const QString &value) { return store(percentFromText(value), state.percentFace); }},
+        {QStringLiteral("Batch"),
+         [&state](const QString &value) {
+             std::optional<quint64> batch = wholeNumberFromText(value);
+             if (batch && !LabBatchSizes.contains(*batch))
+                 batch.reset();
+             return store(batch, state.batchSize);
+         }},
+        {QStringLiteral("Projector"), [&state](const QString &value) { return store(flagValue(value), state.projector); }},
+        {QStringLiteral("Geometry"),
+         [&state](const QString &value) {
+             const auto decoded = QByteArray::fromBase64Encoding(value.toLatin1(),
+                                                                 QByteArray::AbortOnBase64DecodingErrors);
+             return store(decoded ? std::optional<QByteArray>(*decoded) : std::nullopt, state.geometry);
+         }},
+    };
 }
 
 QByteArray probabilityText(int percentFace)
@@ -79,25 +68,9 @@ QByteArray probabilityText(int percentFace)
 LabState readLabState(const QString &path, QStringList *badKeys)
 {
     LabState state;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return state;
-    if (file.size() > MaxStateBytes) {
-        if (badKeys)
-            *badKeys << QStringLiteral("Seed") << QStringLiteral("Probability") << QStringLiteral("Batch")
-                     << QStringLiteral("Geometry") << QStringLiteral("Projector");
-        return state;
-    }
-    for (const QByteArray &rawLine : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(rawLine).trimmed();
-        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#') || line.startsWith(u'['))
-            continue;
-        const qsizetype equals = line.indexOf(u'=');
-        const QString key = line.left(equals).trimmed();
-        const QString value = equals < 0 ? QString() : line.mid(equals + 1).trimmed();
-        if ((equals < 0 || !readValue(state, key, value)) && badKeys && !badKeys->contains(key))
-            badKeys->append(key.left(40));
-    }
+    const KeyValueReading reading = readKeyValueFile(path, MaxStateBytes, fieldsOf(state));
+    if (badKeys)
+        *badKeys = reading.badKeys;
     return state;
 }
 
@@ -113,13 +86,5 @@ bool writeLabState(const QString &path, const LabState &state, QString *error)
         text += "Geometry=" + state.geometry.toBase64() + '\n';
 
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text);
-        if (file.commit())
-            return true;
-    }
-    if (error)
-        *error = file.errorString();
-    return false;
+    return writeWholeFile(path, text, error);
 }

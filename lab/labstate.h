@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/labgenerator.h"
+#include "engine/labgenerator.h"
 #include "lab/labmodule.h"
 
 #include <QByteArray>

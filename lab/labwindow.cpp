@@ -1,6 +1,6 @@
 #include "lab/labwindow.h"
 
-#include "core/labcsv.h"
+#include "engine/labcsv.h"
 #include "lab/labcharts.h"
 #include "lab/labcontrols.h"
 

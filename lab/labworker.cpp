@@ -1,6 +1,6 @@
 #include "lab/labworker.h"
 
-#include "settings/tosshistory.h"
+#include "engine/tosshistory.h"
 
 #include <QThread>
 
@@ -27,22 +27,6 @@ QList<QPointF> inPercent(QList<QPointF> points)
     for (QPointF &point : points)
         point.setY(100 * point.y());
     return points;
-}
-
-QList<LabCheckpoint> spacedOut(const QList<LabCheckpoint> &rows, double pointsPerDecade)
-{
-    const double ratio = std::pow(10.0, 1 / pointsPerDecade);
-    QList<LabCheckpoint> kept;
-    double next = 0;
-    for (const LabCheckpoint &row : rows) {
-        if (double(row.n) < next)
-            continue;
-        kept.append(row);
-        next = double(row.n) * ratio;
-    }
-    if (!rows.isEmpty() && (kept.isEmpty() || kept.constLast().n != rows.constLast().n))
-        kept.append(rows.constLast());
-    return kept;
 }
 
 QList<QPointF> onLogScale(QList<QPointF> points)
@@ -76,9 +60,9 @@ void LabWorker::showTosses(quint64 serial, const QList<PlayedToss> &tosses)
 {
     LabRun run = LabRun::ofGivenSides();
     run.addSides(sidesOf(tosses));
-    const QList<LabCheckpoint> rightGuesses = spacedOut(rightGuessRun(tosses).checkpoints(), m_pointsPerDecade);
+    const QList<LabCheckpoint> rightGuesses = rightGuessRun(tosses).checkpoints();
     m_own = OwnTosses{run, analyseHistory(tosses),
-                      onLogScale(inPercent(labChartPoints(rightGuesses, FairPercentFace).share))};
+                      onLogScale(inPercent(labChartPoints(rightGuesses, FairPercentFace, m_pointsPerDecade).share))};
     publish(serial, false);
 }
 
@@ -149,7 +133,7 @@ LabView LabWorker::viewOf(quint64 serial, bool busy) const
     view.busy = busy;
     const LabRun &shown = m_own ? m_own->run : m_run;
     view.run = shown;
-    view.points = labChartPoints(spacedOut(shown.checkpoints(), m_pointsPerDecade), shown.percentFace());
+    view.points = labChartPoints(shown.checkpoints(), shown.percentFace(), m_pointsPerDecade);
     LabChartPoints &points = view.points;
     for (QList<QPointF> *shares : {&points.share, &points.funnelLow, &points.funnelHigh, &points.probabilityLine})
         *shares = inPercent(*shares);

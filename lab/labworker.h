@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/labfigures.h"
-#include "core/labhistory.h"
-#include "core/labrun.h"
+#include "engine/labfigures.h"
+#include "engine/labhistory.h"
+#include "engine/labrun.h"
 #include "lab/labstopper.h"
 
 #include <QList>
@@ -96,13 +96,6 @@ private:
 
 // The shares (fractions) of the points as percentages.
 QList<QPointF> inPercent(QList<QPointF> points);
-
-// The rows a chart draws: each at least a pointsPerDecade-th of a decade after
-// the one before, and the last. Every toss while they are that far apart; then
-// 50 points a decade (one every two pixels or so across a window, half the
-// engine's chart points) keep a refresh of the three charts within a frame,
-// and the projector's thick lines, which cost more to draw, get 25.
-QList<LabCheckpoint> spacedOut(const QList<LabCheckpoint> &rows, double pointsPerDecade);
 
 // The points with log10 n for n: the charts' x.
 QList<QPointF> onLogScale(QList<QPointF> points);

@@ -1,7 +1,8 @@
 #include "settings/settingsfile.h"
 
 #include "core/failure.h"
-#include "platform/durablefile.h"
+#include "engine/regularfile.h"
+#include "engine/wholefile.h"
 #include "platform/filehelpers.h"
 #include "platform/filelock.h"
 #include "product.h"
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QThread>
 
 #include <cmath>
@@ -59,27 +59,26 @@ QString flagText(qint16 flag)
     return flag != FlagFalse ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-void commitOrFail(QSaveFile &file)
+// The settings writer's failures: a file that cannot be made, or a write
+// that did not reach the disk whole (the old file then stays).
+void openOrFail(WholeFileWriter &writer)
 {
-    // commit() alone misses a short write (a full disk): check the flush first.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        raiseFailure(FailureNumber::DeviceIO);
-    }
-    // commit() flushes the data to disk (fdatasync) before it renames.
-    if (!file.commit())
+    if (!writer.open())
+        raiseFailure(FailureNumber::PathFileAccess);
+}
+
+void commitOrFail(WholeFileWriter &writer)
+{
+    if (!writer.commit())
         raiseFailure(FailureNumber::DeviceIO);
 }
 
 void writeWhole(const QString &path, const QByteArray &content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        raiseFailure(FailureNumber::PathFileAccess);
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
+    WholeFileWriter file(path);
+    openOrFail(file);
+    if (!file.write(content))
         raiseFailure(FailureNumber::DeviceIO);
-    }
     commitOrFail(file);
 }
 
@@ -87,21 +86,18 @@ void writeWhole(const QString &path, const QByteArray &content)
 void keepBackupOf(const QString &path)
 {
     QFile old(path);
-    if (!old.open(QIODevice::ReadOnly))
+    if (!openRegularFile(old, QIODevice::ReadOnly))
         raiseFailure(FailureNumber::PathFileAccess);
-    QSaveFile copy(backupPathOf(path));
-    if (!copy.open(QIODevice::WriteOnly))
-        raiseFailure(FailureNumber::PathFileAccess);
+    WholeFileWriter copy(backupPathOf(path));
+    openOrFail(copy);
     QByteArray block(64 * 1024, Qt::Uninitialized);
     qint64 count;
     while ((count = old.read(block.data(), block.size())) > 0) {
-        if (copy.write(block.constData(), count) != count)
-            break;
+        if (!copy.write(QByteArrayView(block.constData(), count)))
+            raiseFailure(FailureNumber::DeviceIO);
     }
-    if (count != 0) {
-        copy.cancelWriting();
+    if (count != 0)
         raiseFailure(FailureNumber::DeviceIO);
-    }
     commitOrFail(copy);
 }
 
@@ -158,8 +154,9 @@ void keepBackupAtLoad(const QString &path)
     }
 }
 
-// QSaveFile writes under the file's name, a dot and six random letters, then
-// renames over the file: a kill in between leaves that file behind. Six
+// Earlier builds, before the whole-file writer, wrote under the file's name, a
+// dot and six random letters, then renamed over the file: a kill in between
+// left that file behind. Six
 // letters that read as a word ("backup", "BACKUP", "Backup") are far more
 // likely the player's own copy than chance, so those stay.
 bool isLeftBySave(const QString &name)
@@ -215,6 +212,8 @@ void saveUnderLock(SaveKind kind, const std::function<void(const QString &path)>
     if (!folderLock.lock(folder, SaveLockTimeoutMs) || !fileLock.lock(path, SaveLockTimeoutMs))
         raiseFailure(FailureNumber::PathFileAccess);
     removeFilesLeftBySaves(folder);
+    removeLeftTemporaries(path);
+    removeLeftTemporaries(backupPathOf(path));
     if (beforeWrite)
         beforeWrite(path);
 
@@ -231,9 +230,6 @@ void saveUnderLock(SaveKind kind, const std::function<void(const QString &path)>
         overflow = false;
     }
     writeWhole(path, settingsFileText(record));
-    // The file's data is on disk; this makes its new name survive a power cut too.
-    // The save has succeeded either way, so a failure here is not reported.
-    syncFolder(folder);
     gameConfig = record;
     settingsBaseline = record;
     if (overflow)

@@ -1,9 +1,9 @@
 #include "settings/tosskeeping.h"
 
 #include "core/failure.h"
-#include "platform/durablefile.h"
+#include "engine/durablefile.h"
 #include "settings/settingsfile.h"
-#include "settings/tosshistory.h"
+#include "engine/tosshistory.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 #include "ui/accessibility.h"
 
-#include "ui/look.h"
+#include "engine/caption.h"
+#include "ui/widgetmetrics.h"
 
 #include <QAccessibleWidget>
 #include <QAction>

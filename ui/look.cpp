@@ -1,5 +1,6 @@
 #include "ui/look.h"
 
+#include "engine/caption.h"
 #include "ui/accessibility.h"
 
 #include <QApplication>
@@ -216,15 +217,6 @@ void widenToFit(QWidget *widget, int baseWidth, int rightLimit)
 {
     const int wanted = qMax(baseWidth, widget->sizeHint().width());
     widget->resize(qMin(wanted, rightLimit - widget->x()), widget->height());
-}
-
-QString plainCaption(QString caption)
-{
-    // "&&" stands for a plain "&"; any other "&" marks the mnemonic.
-    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    caption.remove(u'&');
-    caption.replace(u'\x01', u'&');
-    return caption;
 }
 
 void nameForAssistiveTools(QWidget *control, const QString &caption, const QString &description)

@@ -16,10 +16,6 @@ QSize twipsSize(int width, int height);
 QRect twipsRect(int left, int top, int width, int height);
 int pixelsToTwips(int pixels);
 
-// The margin a line edit keeps on each side of its text, inside its frame;
-// Qt offers no way to change it.
-inline constexpr int LineEditTextMargin = 2;
-
 // The font the windows were drawn for, or the closest sans serif at hand.
 QFont gameFont(qreal pointSize = 8.25);
 
@@ -46,9 +42,6 @@ void setOuterWidth(QWidget *window, int pixels);
 // Widens a control whose caption is longer than its drawn width, up to the
 // x-coordinate rightLimit of its parent, so that no text is cut.
 void widenToFit(QWidget *widget, int baseWidth, int rightLimit);
-
-// A caption without its mnemonic marker.
-QString plainCaption(QString caption);
 
 // Gives a control the name and description that screen readers announce,
 // from its caption.

@@ -6,6 +6,7 @@
 #include "settings/language.h"
 #include "ui/accessibility.h"
 #include "ui/look.h"
+#include "ui/widgetmetrics.h"
 
 #include <QKeyEvent>
 #include <QLabel>

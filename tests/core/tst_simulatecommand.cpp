@@ -1,6 +1,6 @@
 #include "core/simulatecommand.h"
 
-#include "core/labcsv.h"
+#include "engine/labcsv.h"
 #include "testfiles.h"
 
 #include <QTemporaryDir>
@@ -94,25 +94,6 @@ private slots:
         QCOMPARE(outcome.err.count(QLatin1Char('\n')), 1);
         QVERIFY(outcome.err.endsWith(QLatin1Char('\n')));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot).isEmpty());
-    }
-
-    void probabilityText_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("percent");
-
-        QTest::newRow("one half") << "0.5" << 50;
-        QTest::newRow("without the zero") << ".5" << 50;
-        QTest::newRow("trailing zeros") << "0.500" << 50;
-        QTest::newRow("lowest") << "0.01" << 1;
-        QTest::newRow("highest") << "0.99" << 99;
-        QTest::newRow("two decimals") << "0.37" << 37;
-    }
-
-    void probabilityText()
-    {
-        QFETCH(QString, text);
-        QTEST(percentFromText(text).value_or(0), "percent");
     }
 
     void largestCountIsAccepted()

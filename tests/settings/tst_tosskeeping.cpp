@@ -2,7 +2,7 @@
 #include "core/toss.h"
 #include "failurerecorder.h"
 #include "settings/settingsfile.h"
-#include "settings/tosshistory.h"
+#include "engine/tosshistory.h"
 #include "settings/tosskeeping.h"
 #include "testfiles.h"
 

@@ -1,6 +1,7 @@
 #include "gamefixture.h"
 #include "scripteddialogs.h"
 #include "ui/game.h"
+#include "engine/caption.h"
 #include "ui/look.h"
 #include "ui/statswindow.h"
 

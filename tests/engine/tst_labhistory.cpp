@@ -1,4 +1,4 @@
-#include "core/labhistory.h"
+#include "engine/labhistory.h"
 
 #include <QTest>
 

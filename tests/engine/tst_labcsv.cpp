@@ -1,4 +1,5 @@
-#include "core/labcsv.h"
+#include "engine/labcsv.h"
+#include "engine/wholefile.h"
 
 #include "product.h"
 #include "testfiles.h"
@@ -85,7 +86,7 @@ private slots:
         writeBytes(path, "an older file, longer than the new one\n" + QByteArray(100000, 'x'));
         LabRun run(3, 50);
         run.toss(100);
-        QVERIFY(canWriteLabCsv(path));
+        QVERIFY(canWriteWholeFile(path));
         QVERIFY(writeLabCsv(path, run));
         QCOMPARE(readBytes(path), labCsvText(run));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("run.csv")});
@@ -107,7 +108,7 @@ private slots:
         run.toss(10);
 
         QString error;
-        QVERIFY(!canWriteLabCsv(path, &error));
+        QVERIFY(!canWriteWholeFile(path, &error));
         QVERIFY(!error.isEmpty());
         error.clear();
         QVERIFY(!writeLabCsv(path, run, &error));
@@ -118,7 +119,7 @@ private slots:
     void askingLeavesNoFile()
     {
         QTemporaryDir dir;
-        QVERIFY(canWriteLabCsv(dir.filePath(QStringLiteral("run.csv"))));
+        QVERIFY(canWriteWholeFile(dir.filePath(QStringLiteral("run.csv"))));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 };

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/toss.h"
-
 #include <QtGlobal>
+
+// The values stand for the draw that gives each side.
+enum class CoinSide { Face = 1, Pile = 2 };
 
 // One toss as the player made it: kept in the toss history, read back by the
 // law-of-large-numbers window.

@@ -1,32 +1,14 @@
 #pragma once
 
+#include "engine/splitmix64.h"
+
 #include <QtGlobal>
 
 #include <cmath>
-#include <random>
 
 // The lab's coin. Everything here is written down in the CSV export, so that a
 // run can be repeated outside the program: change nothing without changing the
 // text in labcsv.cpp too.
-
-// SplitMix64 (Steele, Lea and Flood), only used to spread a seed over the
-// generator's state.
-class SplitMix64
-{
-public:
-    explicit SplitMix64(quint64 state) : m_state(state) {}
-
-    quint64 next()
-    {
-        quint64 z = (m_state += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-
-private:
-    quint64 m_state;
-};
 
 // xoshiro256** 1.0 (Blackman and Vigna).
 class Xoshiro256StarStar
@@ -70,13 +52,6 @@ private:
 
     State m_state;
 };
-
-// A seed that no earlier run is likely to have had.
-inline quint64 freshSeed()
-{
-    std::random_device device;
-    return (quint64(device()) << 32) ^ quint64(device());
-}
 
 // A toss takes one output x: u = (x >> 11) * 2^-53 and the toss is Face when
 // u < p, p being the double nearest to percentFace / 100. As u is a multiple of

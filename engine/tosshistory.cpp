@@ -1,4 +1,4 @@
-#include "settings/tosshistory.h"
+#include "engine/tosshistory.h"
 
 #include <QDate>
 #include <QDateTime>

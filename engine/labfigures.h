@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/labrun.h"
+#include "engine/labrun.h"
 
 #include <QList>
 #include <QLocale>
@@ -42,9 +42,9 @@ FaceMinusNp faceMinusNp(quint64 faces, quint64 n, int percentFace);
 // approximations used.
 double expectedLongestRun(double p, quint64 n);
 
-// The lists for QXYSeries::replace. Every list starts at n = 1, as one point at
-// n = 0 blanks a series on a log axis, and holds at most about 100 points a
-// decade; all are empty before the first toss.
+// The lists for QXYSeries::replace, from the checkpoints spacedOut keeps.
+// Every list starts at n = 1, as one point at n = 0 blanks a series on a log
+// axis; all are empty before the first toss.
 struct LabChartPoints
 {
     // Share of Face.
@@ -64,11 +64,13 @@ struct LabChartPoints
     QList<QPointF> expectedLongestRun;
 };
 
-LabChartPoints labChartPoints(const QList<LabCheckpoint> &checkpoints, int percentFace);
+LabChartPoints labChartPoints(const QList<LabCheckpoint> &checkpoints, int percentFace,
+                              double pointsPerDecade = 100);
 
-// The checkpoints a chart shows: each at least a hundredth of a decade after
-// the one before, and always the last.
-QList<LabCheckpoint> chartCheckpoints(const QList<LabCheckpoint> &checkpoints);
+// The rows a chart draws: each at least a pointsPerDecade-th of a decade after
+// the one before (every toss while they are further apart), and the last; a
+// row at n = 0 never.
+QList<LabCheckpoint> spacedOut(const QList<LabCheckpoint> &rows, double pointsPerDecade);
 
 // The words of the summary line; the lab window fills them from the language
 // file. "%1" stands for a number already formatted.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/labfigures.h"
-#include "core/labrun.h"
-#include "core/playedtoss.h"
+#include "engine/labfigures.h"
+#include "engine/labrun.h"
+#include "engine/playedtoss.h"
 
 #include <QList>
 

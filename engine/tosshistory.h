@@ -3,7 +3,7 @@
 // The toss history file: one line per counted toss, for the player's own
 // records and for the law-of-large-numbers window. This file uses no global
 // of the game, so that a separately loaded module can link it alone.
-#include "core/playedtoss.h"
+#include "engine/playedtoss.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

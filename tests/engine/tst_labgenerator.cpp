@@ -1,4 +1,4 @@
-#include "core/labgenerator.h"
+#include "engine/labgenerator.h"
 
 #include <QTest>
 

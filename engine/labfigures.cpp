@@ -1,4 +1,4 @@
-#include "core/labfigures.h"
+#include "engine/labfigures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,6 @@ namespace {
 
 constexpr double Z95 = 1.96;
 constexpr double EulerGamma = 0.57721566490153286061;
-
-// A hundredth of a decade: about 100 chart points a decade at most.
-const double ChartStep = std::pow(10.0, 0.01);
 
 QPointF point(quint64 n, double y)
 {
@@ -82,25 +79,25 @@ double expectedLongestRun(double p, quint64 n)
     return std::clamp(expected, 1.0, double(n));
 }
 
-QList<LabCheckpoint> chartCheckpoints(const QList<LabCheckpoint> &checkpoints)
+QList<LabCheckpoint> spacedOut(const QList<LabCheckpoint> &rows, double pointsPerDecade)
 {
-    QList<LabCheckpoint> shown;
-    double nextShown = 0;
-    for (const LabCheckpoint &row : checkpoints) {
-        if (row.n == 0 || double(row.n) < nextShown)
+    const double ratio = std::pow(10.0, 1 / pointsPerDecade);
+    QList<LabCheckpoint> kept;
+    double next = 0;
+    for (const LabCheckpoint &row : rows) {
+        if (row.n == 0 || double(row.n) < next)
             continue;
-        shown.append(row);
-        nextShown = double(row.n) * ChartStep;
+        kept.append(row);
+        next = double(row.n) * ratio;
     }
-    if (!checkpoints.isEmpty() && checkpoints.constLast().n > 0
-        && (shown.isEmpty() || shown.constLast().n != checkpoints.constLast().n))
-        shown.append(checkpoints.constLast());
-    return shown;
+    if (!rows.isEmpty() && rows.constLast().n > 0 && (kept.isEmpty() || kept.constLast().n != rows.constLast().n))
+        kept.append(rows.constLast());
+    return kept;
 }
 
-LabChartPoints labChartPoints(const QList<LabCheckpoint> &checkpoints, int percentFace)
+LabChartPoints labChartPoints(const QList<LabCheckpoint> &checkpoints, int percentFace, double pointsPerDecade)
 {
-    const QList<LabCheckpoint> shown = chartCheckpoints(checkpoints);
+    const QList<LabCheckpoint> shown = spacedOut(checkpoints, pointsPerDecade);
     LabChartPoints points;
     if (shown.isEmpty())
         return points;

@@ -1,4 +1,4 @@
-#include "core/labrun.h"
+#include "engine/labrun.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "core/labfigures.h"
+#include "engine/labfigures.h"
 
 #include <QTest>
 

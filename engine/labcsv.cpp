@@ -1,9 +1,8 @@
-#include "core/labcsv.h"
+#include "engine/labcsv.h"
 
-#include "core/labfigures.h"
+#include "engine/labfigures.h"
+#include "engine/wholefile.h"
 #include "product.h"
-
-#include <QSaveFile>
 
 namespace {
 
@@ -56,25 +55,5 @@ QByteArray labCsvText(const LabRun &run)
 
 bool writeLabCsv(const QString &path, const LabRun &run, QString *error)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(labCsvText(run));
-        if (file.commit())
-            return true;
-    }
-    if (error)
-        *error = file.errorString();
-    return false;
-}
-
-bool canWriteLabCsv(const QString &path, QString *error)
-{
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.cancelWriting();
-        return true;
-    }
-    if (error)
-        *error = file.errorString();
-    return false;
+    return writeWholeFile(path, labCsvText(run), error);
 }

@@ -1,4 +1,6 @@
-#include "platform/durablefile.h"
+#include "engine/durablefile.h"
+
+#include "engine/regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -57,12 +59,11 @@ bool syncFolder(const QString &folder)
 
 bool appendLineDurably(const QString &path, const QByteArray &firstLine, const QByteArray &line)
 {
-    const FileDescriptor fd(::open(QFile::encodeName(path).constData(),
-                                   O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    const FileDescriptor fd(openRegularFile(path, O_RDWR | O_APPEND | O_CREAT));
     if (fd.get() < 0)
         return false;
     struct stat status = {};
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(fd.get(), &status) != 0)
         return false;
     QByteArray bytes;
     if (status.st_size == 0)

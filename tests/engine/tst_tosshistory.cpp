@@ -1,5 +1,5 @@
-#include "platform/durablefile.h"
-#include "settings/tosshistory.h"
+#include "engine/durablefile.h"
+#include "engine/tosshistory.h"
 #include "testfiles.h"
 
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/labgenerator.h"
-#include "core/toss.h"
+#include "engine/labgenerator.h"
+#include "engine/playedtoss.h"
 
 #include <QList>
 #include <QtGlobal>

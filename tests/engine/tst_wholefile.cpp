@@ -1,0 +1,225 @@
+#include "engine/regularfile.h"
+#include "engine/wholefile.h"
+#include "testfiles.h"
+
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray OldBytes = "the older file, which must stay byte for byte\n";
+
+// Every name in the folder but the file itself: temporaries left behind.
+QStringList othersIn(const QTemporaryDir &dir, const QString &keep)
+{
+    QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                   | QDir::NoDotAndDotDot);
+    names.removeAll(keep);
+    return names;
+}
+
+// Writes are cut short past this many bytes of any file, as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_saved = {};
+    void (*m_signal)(int) = nullptr;
+};
+
+} // namespace
+
+class TestWholeFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replacesTheFileWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.csv"));
+        writeBytes(path, OldBytes + QByteArray(100000, 'x'));
+        QString error;
+        QVERIFY2(writeWholeFile(path, "new\n", &error), qPrintable(error));
+        QCOMPARE(readBytes(path), QByteArray("new\n"));
+        QCOMPARE(othersIn(dir, QStringLiteral("out.csv")), QStringList());
+    }
+
+    void keepsTheFilesPermissions()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("private.ini"));
+        writeBytes(path, OldBytes);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+        QVERIFY(writeWholeFile(path, "new\n"));
+        struct stat status = {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &status) == 0);
+        QCOMPARE(status.st_mode & 0777, mode_t(0600));
+    }
+
+    void writesThroughALink()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("real.ini"));
+        const QString link = dir.filePath(QStringLiteral("link.ini"));
+        writeBytes(target, OldBytes);
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(writeWholeFile(link, "new\n"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readBytes(target), QByteArray("new\n"));
+    }
+
+    // Whatever stops a write, the older file stays as it was and nothing is left beside it.
+    void failuresLeaveTheOldFile_data()
+    {
+        QTest::addColumn<int>("limit"); // bytes a file may grow to; 0: none
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("cut short at once") << 1 << QByteArray(5000, 'a');
+        QTest::newRow("cut short in the middle") << 4096 << QByteArray(100000, 'b');
+    }
+
+    void failuresLeaveTheOldFile()
+    {
+        QFETCH(int, limit);
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.csv"));
+        writeBytes(path, OldBytes);
+        QString error;
+        bool written;
+        {
+            const FileSizeLimit cut{rlim_t(limit)};
+            written = writeWholeFile(path, bytes, &error);
+        }
+        QVERIFY(!written);
+        QVERIFY2(error.contains(QStringLiteral("large"), Qt::CaseInsensitive), qPrintable(error));
+        QCOMPARE(readBytes(path), OldBytes);
+        QCOMPARE(othersIn(dir, QStringLiteral("out.csv")), QStringList());
+    }
+
+    // What is not a regular file is never replaced, and refused before anything is written.
+    void specialFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a link to a FIFO") << "link to fifo";
+        QTest::newRow("a device") << "device";
+    }
+
+    void specialFilesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("special"));
+        const QByteArray name = QFile::encodeName(path);
+        if (kind == u"folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == u"fifo") {
+            QVERIFY(::mkfifo(name.constData(), 0644) == 0);
+        } else if (kind == u"link to fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0644) == 0);
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("fifo")), path));
+        } else if (::mknod(name.constData(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
+            QSKIP("this user may not make a device node");
+        }
+        const QFileInfo before(path);
+
+        QString error;
+        QVERIFY(!canWriteWholeFile(path, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!writeWholeFile(path, "never\n", &error));
+        QVERIFY(!QFileInfo(path).isFile());
+        QCOMPARE(QFileInfo(path).isDir(), before.isDir());
+        QStringList expected;
+        if (kind == u"link to fifo")
+            expected << QStringLiteral("fifo");
+        QCOMPARE(othersIn(dir, QStringLiteral("special")), expected);
+    }
+
+    void aMissingFolderIsAnError()
+    {
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY(!writeWholeFile(dir.filePath(QStringLiteral("missing/out.csv")), "x", &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void askingLeavesNothing()
+    {
+        QTemporaryDir dir;
+        QVERIFY(canWriteWholeFile(dir.filePath(QStringLiteral("out.csv"))));
+        QCOMPARE(othersIn(dir, QString()), QStringList());
+    }
+
+    // A killed writer's temporary goes; one whose writer still runs, and the
+    // player's own files, stay.
+    void leftTemporariesAreRemoved()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Virolo v2.ini"));
+        writeBytes(path, OldBytes);
+        writeBytes(path + QStringLiteral(".aBcDeF.partial"), "killed before its rename");
+        writeBytes(path + QStringLiteral(".backup"), "the player's own copy");
+        writeBytes(path + QStringLiteral(".ab.partial"), "not a name the writers give");
+
+        WholeFileWriter running(path);
+        QVERIFY(running.open());
+        QVERIFY(running.write("half"));
+        removeLeftTemporaries(path);
+
+        QStringList left = othersIn(dir, QStringLiteral("Virolo v2.ini"));
+        QCOMPARE(left.size(), 3);
+        QVERIFY(!left.contains(QStringLiteral("Virolo v2.ini.aBcDeF.partial")));
+        QVERIFY(left.contains(QStringLiteral("Virolo v2.ini.backup")));
+        QVERIFY(left.contains(QStringLiteral("Virolo v2.ini.ab.partial")));
+        QVERIFY(running.commit());
+        QCOMPARE(readBytes(path), QByteArray("half"));
+    }
+
+    // A FIFO where a file is read gives an error at once, not an open that waits for a writer.
+    void openingAFifoDoesNotWait()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("fifo"));
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+        QFile file(path);
+        QString error;
+        QVERIFY(!openRegularFile(file, QIODevice::ReadOnly, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!file.isOpen());
+    }
+
+    void truncatesOnlyARegularFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("file"));
+        writeBytes(path, OldBytes);
+        QFile file(path);
+        QVERIFY(openRegularFile(file, QIODevice::WriteOnly | QIODevice::Truncate));
+        file.close();
+        QCOMPARE(readBytes(path), QByteArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWholeFile)
+#include "tst_wholefile.moc"
