@@ -3,6 +3,7 @@
 // every 2 s), next to a normal download, and how long each took. The servers
 // run in this process and keep at most 256 KiB of their own in flight.
 #include "network/httpdownload.h"
+#include "services/download.h"
 #include "residentmemory.h"
 #include "streamingserver.h"
 
@@ -44,7 +45,7 @@ int main(int argc, char *argv[])
     // A first download loads what every later one shares (Qt Network's own set-up).
     {
         StreamingServer warmUp(cases[0].plan);
-        httpDownload(warmUp.url(), destination, {});
+        waitForDownload(&startHttpDownload, warmUp.url(), destination, {});
     }
     long normalPeak = -1;
     for (const Case &c : cases) {
@@ -52,7 +53,7 @@ int main(int argc, char *argv[])
         resetPeakResident();
         QElapsedTimer clock;
         clock.start();
-        const bool ok = httpDownload(server.url(), destination, c.limits);
+        const bool ok = waitForDownload(&startHttpDownload, server.url(), destination, c.limits);
         const long peak = peakResidentKiB();
         if (normalPeak < 0)
             normalPeak = peak;

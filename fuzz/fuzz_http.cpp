@@ -6,6 +6,7 @@
 // A held connection is only ended by the 30 ms deadline (the stall limit is
 // 2 s), so a call that lasts a second means the deadline did not hold.
 #include "network/httpdownload.h"
+#include "services/download.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -100,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QElapsedTimer clock;
     clock.start();
     const QString url = QStringLiteral("http://127.0.0.1:%1/v.txt").arg(server.serverPort());
-    const bool ok = httpDownload(url, destination, limits);
+    const bool ok = waitForDownload(&startHttpDownload, url, destination, limits);
     // A stored file is always a whole body within the limit, never a leftover.
     if (ok != QFileInfo::exists(destination))
         __builtin_trap();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/labgenerator.h"
-#include "lab/labmodule.h"
+#include "interfaces/labmodule.h"
 
 #include <QByteArray>
 #include <QList>

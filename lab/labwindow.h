@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lab/labmodule.h"
+#include "interfaces/labmodule.h"
 #include "lab/labstate.h"
 #include "lab/labworker.h"
 

@@ -1,7 +1,7 @@
 // The shared module that the game loads when the player first opens the lab.
 // It holds the window and Qt Charts, and none of the game's own state, which
 // lives in the executable and comes in through the host.
-#include "lab/labmodule.h"
+#include "interfaces/labmodule.h"
 #include "lab/labwindow.h"
 
 #include <string_view>

@@ -2,7 +2,6 @@
 
 #include "networkconfig.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -10,6 +9,9 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -113,76 +115,104 @@ private:
     qint64 m_received = 0;
 };
 
-QTimer *singleShotTimer(QObject *parent, int intervalMs)
+// One download: the request, its timers and the file, until finished is called.
+class HttpTransfer : public QObject
 {
-    auto *timer = new QTimer(parent);
-    timer->setSingleShot(true);
-    timer->setInterval(intervalMs);
-    return timer;
-}
+public:
+    HttpTransfer(const QUrl &address, const QString &destination, const DownloadLimits &limits,
+                 std::function<void(bool)> finished)
+        : m_finished(std::move(finished))
+    {
+        m_stallTimer.setSingleShot(true);
+        m_stallTimer.setInterval(limits.stallMs);
+        m_deadlineTimer.setSingleShot(true);
+        m_deadlineTimer.setInterval(limits.deadlineMs);
+        // The deadline is the longest a caller (the start-up) waits: not a coarse one.
+        m_deadlineTimer.setTimerType(Qt::PreciseTimer);
+        connect(&m_stallTimer, &QTimer::timeout, this, [this] { end(false); });
+        connect(&m_deadlineTimer, &QTimer::timeout, this, [this] { end(false); });
+        m_stallTimer.start();
+        m_deadlineTimer.start();
+
+        m_reply = m_manager.get(requestFor(address));
+        m_reply->setReadBufferSize(ReadBufferBytes);
+        m_transfer.emplace(m_reply, destination, limits.maxBytes);
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+            m_stallTimer.start();
+            if (m_transfer->announcesTooMuch())
+                end(false);
+        });
+        connect(m_reply, &QNetworkReply::readyRead, this, [this] {
+            m_stallTimer.start();
+            if (!m_transfer->takeData())
+                end(false);
+        });
+        connect(m_reply, &QNetworkReply::downloadProgress, &m_stallTimer, qOverload<>(&QTimer::start));
+        connect(m_reply, &QNetworkReply::finished, this, [this] { end(m_transfer->finish()); });
+    }
+
+    ~HttpTransfer() override
+    {
+        if (!m_ended) {
+            stopReply();
+            m_transfer->discard();
+        }
+    }
+
+private:
+    void stopReply()
+    {
+        m_stallTimer.stop();
+        m_deadlineTimer.stop();
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+
+    void end(bool ok)
+    {
+        if (std::exchange(m_ended, true))
+            return;
+        stopReply();
+        if (!ok)
+            m_transfer->discard();
+        m_finished(ok);
+    }
+
+    QNetworkAccessManager m_manager;
+    QNetworkReply *m_reply = nullptr;
+    std::optional<Transfer> m_transfer;
+    QTimer m_stallTimer;
+    QTimer m_deadlineTimer;
+    std::function<void(bool)> m_finished;
+    bool m_ended = false;
+};
+
+// A transfer that has failed before it began: it says so from the event loop.
+class RefusedTransfer : public QObject
+{
+public:
+    explicit RefusedTransfer(std::function<void(bool)> finished)
+    {
+        QTimer::singleShot(0, this, [finished = std::move(finished)] { finished(false); });
+    }
+};
 
 } // namespace
 
-DownloadFunction setUpNetwork()
+StartDownload setUpNetwork()
 {
     QNetworkProxyFactory::setUseSystemConfiguration(true);
-    return &httpDownload;
+    return &startHttpDownload;
 }
 
-bool httpDownload(const QString &url, const QString &destination, const DownloadLimits &limits)
+QObject *startHttpDownload(const QString &url, const QString &destination, const DownloadLimits &limits,
+                           std::function<void(bool ok)> finished)
 {
     const QUrl address(url, QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
     if (!address.isValid() || (scheme != u"http" && scheme != u"https")) {
         QFile::remove(destination);
-        return false;
+        return new RefusedTransfer(std::move(finished));
     }
-
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(requestFor(address));
-    reply->setReadBufferSize(ReadBufferBytes);
-    Transfer transfer(reply, destination, limits.maxBytes);
-    QEventLoop loop;
-    QTimer *stallTimer = singleShotTimer(&loop, limits.stallMs);
-    QTimer *deadlineTimer = singleShotTimer(&loop, limits.deadlineMs);
-    // The deadline is the longest a caller (the start-up) waits: not a coarse one.
-    deadlineTimer->setTimerType(Qt::PreciseTimer);
-
-    // Stays false when the loop is left some other way (the application quitting).
-    bool ok = false;
-    bool ended = false;
-    auto stop = [&](bool success) {
-        if (ended)
-            return;
-        ended = true;
-        ok = success;
-        loop.quit();
-    };
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        stallTimer->start();
-        if (transfer.announcesTooMuch())
-            stop(false);
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        stallTimer->start();
-        if (!transfer.takeData())
-            stop(false);
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, stallTimer, qOverload<>(&QTimer::start));
-    QObject::connect(reply, &QNetworkReply::finished, &loop, [&] { stop(transfer.finish()); });
-    QObject::connect(stallTimer, &QTimer::timeout, &loop, [&] { stop(false); });
-    QObject::connect(deadlineTimer, &QTimer::timeout, &loop, [&] { stop(false); });
-
-    stallTimer->start();
-    deadlineTimer->start();
-    if (!reply->isFinished())
-        loop.exec();
-    else
-        stop(transfer.finish());
-
-    reply->disconnect();
-    reply->abort();
-    if (!ok)
-        transfer.discard();
-    return ok;
+    return new HttpTransfer(address, destination, limits, std::move(finished));
 }

@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-extern "C" Q_DECL_EXPORT DownloadFunction viroloNetworkSetUp1()
+extern "C" Q_DECL_EXPORT StartDownload viroloNetworkSetUp2()
 {
     return setUpNetwork();
 }
 
-static_assert(std::string_view(NetworkEntryName) == "viroloNetworkSetUp1",
+static_assert(std::string_view(NetworkEntryName) == "viroloNetworkSetUp2",
               "the exported entry must carry the name the game looks for");

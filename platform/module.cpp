@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QLibrary>
 
-QFunctionPointer resolveModuleEntry(const QString &path, const char *entryName, QString &problem)
+#include <utility>
+
+QFunctionPointer loadModuleEntry(const QString &path, const char *entryName, QString &problem)
 {
     // QLibrary would try other names for a missing file and report the last.
     if (!QFileInfo(path).isFile()) {
@@ -13,6 +15,11 @@ QFunctionPointer resolveModuleEntry(const QString &path, const char *entryName, 
     }
     // The QLibrary object going away does not unload the library.
     QLibrary library(path);
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library.load()) {
+        problem = library.errorString();
+        return nullptr;
+    }
     const QFunctionPointer entry = library.resolve(entryName);
     if (!entry)
         problem = library.errorString();
@@ -22,4 +29,30 @@ QFunctionPointer resolveModuleEntry(const QString &path, const char *entryName, 
 QString modulePath(const QString &fileName)
 {
     return QCoreApplication::applicationDirPath() + u'/' + fileName;
+}
+
+ModuleFile::ModuleFile(const QString &fileName, const char *entryName)
+    : m_fileName(fileName)
+    , m_entryName(entryName)
+{
+}
+
+QString ModuleFile::path() const
+{
+    return modulePath(m_fileName);
+}
+
+QFunctionPointer ModuleFile::entry()
+{
+    if (!std::exchange(m_looked, true))
+        m_entry = m_linked ? m_linked : loadModuleEntry(path(), m_entryName, m_problem);
+    return m_entry;
+}
+
+void ModuleFile::useLinked(QFunctionPointer entry)
+{
+    m_linked = entry;
+    m_looked = false;
+    m_entry = nullptr;
+    m_problem.clear();
 }

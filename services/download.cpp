@@ -4,17 +4,20 @@
 #include "services/dialogs.h"
 #include "settings/language.h"
 
+#include <QEventLoop>
 #include <QFile>
 
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
 
 struct Network
 {
-    NetworkEntry linkedEntry = nullptr;
-    bool looked = false;
-    DownloadFunction download = nullptr;
+    Module<NetworkEntry> module{QStringLiteral(VIROLO_NETWORK_MODULE), NetworkEntryName};
+    bool setUp = false;
+    StartDownload start = nullptr;
     QString problem;
     bool told = false;
 };
@@ -25,14 +28,19 @@ Network &network()
     return state;
 }
 
-DownloadFunction availableDownload()
+StartDownload availableDownload()
 {
     Network &state = network();
-    if (!std::exchange(state.looked, true)) {
-        state.download = state.linkedEntry ? state.linkedEntry()
-                                           : loadNetworkModule(networkModulePath(), state.problem);
+    if (std::exchange(state.setUp, true))
+        return state.start;
+    if (const NetworkEntry entry = state.module.entry()) {
+        state.start = entry();
+        if (!state.start)
+            state.problem = state.module.path() + QStringLiteral(": the module gave no download");
+    } else {
+        state.problem = state.module.problem();
     }
-    return state.download;
+    return state.start;
 }
 
 // Without its module the game plays on, but it can neither look for updates
@@ -58,30 +66,48 @@ void tellNetworkMissing()
 
 QString networkModulePath()
 {
-    return modulePath(QStringLiteral(VIROLO_NETWORK_MODULE));
+    return network().module.path();
 }
 
-DownloadFunction loadNetworkModule(const QString &path, QString &problem)
+StartDownload loadNetworkModule(const QString &path, QString &problem)
 {
-    const auto entry = reinterpret_cast<NetworkEntry>(resolveModuleEntry(path, NetworkEntryName, problem));
+    const auto entry = reinterpret_cast<NetworkEntry>(loadModuleEntry(path, NetworkEntryName, problem));
     if (!entry)
         return nullptr;
-    const DownloadFunction download = entry();
-    if (!download)
+    const StartDownload start = entry();
+    if (!start)
         problem = path + QStringLiteral(": the module gave no download");
-    return download;
+    return start;
 }
 
 void useLinkedNetwork(NetworkEntry entry)
 {
-    network() = Network();
-    network().linkedEntry = entry;
+    Network &state = network();
+    state.module.useLinked(entry);
+    state.setUp = false;
+    state.start = nullptr;
+    state.problem.clear();
+    state.told = false;
+}
+
+bool waitForDownload(StartDownload start, const QString &url, const QString &destination,
+                     const DownloadLimits &limits)
+{
+    QEventLoop loop;
+    std::optional<bool> result;
+    const std::unique_ptr<QObject> transfer(start(url, destination, limits, [&](bool ok) {
+        result = ok;
+        loop.quit();
+    }));
+    if (!result)
+        loop.exec();
+    return result.value_or(false);
 }
 
 bool DownloadToFile(const QString &url, const QString &destination, const DownloadLimits &limits)
 {
-    if (const DownloadFunction download = availableDownload())
-        return download(url, destination, limits);
+    if (const StartDownload start = availableDownload())
+        return waitForDownload(start, url, destination, limits);
     QFile::remove(destination);
     tellNetworkMissing();
     return false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/failure.h"
-#include "network/networkmodule.h"
+#include "interfaces/networkmodule.h"
 
 #include <QString>
 #include <QUrl>

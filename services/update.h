@@ -1,6 +1,6 @@
 #pragma once
 
-#include "network/networkmodule.h"
+#include "interfaces/networkmodule.h"
 
 #include <QIODevice>
 #include <QString>

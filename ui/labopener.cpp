@@ -9,30 +9,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include <utility>
-
 namespace {
 
-struct Lab
+Module<LabEntry> &lab()
 {
-    LabEntry linkedEntry = nullptr;
-    bool looked = false;
-    LabEntry entry = nullptr;
-    QString problem;
-};
-
-Lab &lab()
-{
-    static Lab state;
-    return state;
-}
-
-LabEntry availableEntry()
-{
-    Lab &state = lab();
-    if (!std::exchange(state.looked, true))
-        state.entry = state.linkedEntry ? state.linkedEntry : loadLabModule(labModulePath(), state.problem);
-    return state.entry;
+    static Module<LabEntry> module(QStringLiteral(VIROLO_LAB_MODULE), LabEntryName);
+    return module;
 }
 
 QString labText(const QString &key)
@@ -44,7 +26,7 @@ QString labText(const QString &key)
 // and the reason goes to the terminal for whoever installed it.
 void tellLabMissing()
 {
-    qWarning("Virolo: the lab module cannot be used: %s", qUtf8Printable(lab().problem));
+    qWarning("Virolo: the lab module cannot be used: %s", qUtf8Printable(lab().problem()));
     Dialogs::inform(Dialogs::Icon::Exclamation, labText(QStringLiteral("Titre")),
                     labText(QStringLiteral("ModuleAbsent")) + QStringLiteral("\r\n") + labModulePath());
 }
@@ -53,18 +35,17 @@ void tellLabMissing()
 
 QString labModulePath()
 {
-    return modulePath(QStringLiteral(VIROLO_LAB_MODULE));
+    return lab().path();
 }
 
 LabEntry loadLabModule(const QString &path, QString &problem)
 {
-    return reinterpret_cast<LabEntry>(resolveModuleEntry(path, LabEntryName, problem));
+    return reinterpret_cast<LabEntry>(loadModuleEntry(path, LabEntryName, problem));
 }
 
 void useLinkedLab(LabEntry entry)
 {
-    lab() = Lab();
-    lab().linkedEntry = entry;
+    lab().useLinked(entry);
 }
 
 QString labStatePath()
@@ -89,7 +70,7 @@ LabHost gameLabHost()
 
 QWidget *openLabWindow()
 {
-    const LabEntry entry = availableEntry();
+    const LabEntry entry = lab().entry();
     if (!entry) {
         tellLabMissing();
         return nullptr;

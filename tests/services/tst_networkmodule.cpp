@@ -18,12 +18,12 @@ private slots:
     void theBuiltModuleDownloads()
     {
         QString problem;
-        const DownloadFunction download = loadNetworkModule(QStringLiteral(NETWORK_MODULE), problem);
+        const StartDownload download = loadNetworkModule(QStringLiteral(NETWORK_MODULE), problem);
         QVERIFY2(download, qPrintable(problem));
         ScriptedServer server;
         server.answer(QStringLiteral("/file"), ScriptedServer::response(200, "Ver=2.0.3"));
         const QString destination = dir.filePath(QStringLiteral("module.txt"));
-        QVERIFY(download(server.url(QStringLiteral("/file")), destination, {}));
+        QVERIFY(waitForDownload(download, server.url(QStringLiteral("/file")), destination, {}));
         QCOMPARE(readBytes(destination), QByteArray("Ver=2.0.3"));
         QVERIFY2(server.requests.value(0).contains("User-Agent: Ondulo\r\n"), server.requests.value(0));
     }
