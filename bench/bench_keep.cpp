@@ -1,16 +1,15 @@
-// Prints what keeping every toss costs: the history line and the settings save
-// per toss (fsync included), and the peak memory that an oversized settings or
-// language file can cost.
+// Prints what keeping every toss costs: the game's toss path, history line and
+// settings save included (fsync and all), and the peak memory that an
+// oversized settings or language file can cost.
 //   bench_keep            all figures (the memory ones each in a fresh process)
 //   bench_keep saves      the per-toss times only
 #include "residentmemory.h"
 #include "core/failure.h"
-#include "core/gameconfig.h"
-#include "core/toss.h"
+#include "services/dialogs.h"
+#include "services/tossplay.h"
 #include "settings/language.h"
 #include "settings/profile.h"
 #include "settings/settingsfile.h"
-#include "settings/tosskeeping.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,35 +27,30 @@ namespace {
 void printTimes(const char *label, std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
-    std::printf("%s: median %.2f ms, worst %.2f ms over %zu tosses\n", label, ms[ms.size() / 2], ms.back(),
-                ms.size());
+    const auto at = [&ms](double share) { return ms[std::min(ms.size() - 1, size_t(share * double(ms.size())))]; };
+    std::printf("%s: median %.2f ms, 99th percentile %.2f ms, worst %.2f ms over %zu tosses\n", label, at(0.5),
+                at(0.99), ms.back(), ms.size());
 }
 
-// The folder is on the disk of /tmp (or TMPDIR): a tmpfs there would make fsync free.
+// The game's own toss, message closed at once. The folder is on the disk of
+// /tmp (or TMPDIR): a tmpfs there would make fsync free.
 void benchSaves()
 {
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    Dialogs::setBackend(std::make_unique<Dialogs::ClosedAtOnce>());
     LoadSettings();
     constexpr int tosses = 200;
-    std::vector<double> history, save, both;
+    std::vector<double> times;
     for (int i = 0; i < tosses; ++i) {
-        const CoinSide guess = i % 2 ? CoinSide::Face : CoinSide::Pile;
-        const TossOutcome outcome = TossCoin(guess);
-        RecordToss(outcome);
         QElapsedTimer timer;
         timer.start();
-        appendToTossHistory(guess, outcome, QDateTime::currentDateTimeUtc());
-        const qint64 afterHistory = timer.nsecsElapsed();
-        SaveSettings();
-        const qint64 afterSave = timer.nsecsElapsed();
-        history.push_back(afterHistory / 1e6);
-        save.push_back((afterSave - afterHistory) / 1e6);
-        both.push_back(afterSave / 1e6);
+        playToss(i % 2 ? CoinSide::Face : CoinSide::Pile);
+        times.push_back(timer.nsecsElapsed() / 1e6);
     }
-    printTimes("keep a toss, history line (append + fdatasync)", history);
-    printTimes("keep a toss, settings save (lock, merge, write, fdatasync, rename, folder fsync)", save);
-    printTimes("keep a toss, both (target: median under 5 ms)", both);
+    printTimes("keep a toss: draw, count, history line (append + fdatasync), settings save (lock, merge, write,"
+               " fdatasync, rename, folder fsync) (target: median under 5 ms)",
+               times);
 }
 
 void writeFile(const QString &path, const QByteArray &head, qint64 size)

@@ -23,6 +23,15 @@ public:
     virtual void inform(Icon icon, const QString &title, const QString &text) = 0;
 };
 
+// The player of a tool without a window: closes every message at once and
+// answers No.
+class ClosedAtOnce : public Backend
+{
+public:
+    bool ask(Icon, const QString &, const QString &, DefaultAnswer) override { return false; }
+    void inform(Icon, const QString &, const QString &) override {}
+};
+
 bool ask(Icon icon, const QString &title, const QString &text,
          DefaultAnswer preset = DefaultAnswer::Yes);
 void inform(Icon icon, const QString &title, const QString &text);

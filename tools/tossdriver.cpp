@@ -1,16 +1,16 @@
-// Plays tosses without a window through the game's own toss, count and keep
-// path, for tests and for the kill -9 loop (scripts/killloop.sh):
+// Plays tosses without a window through the game's own toss (playToss, as the
+// toss button does), for tests and for the kill -9 loop (scripts/killloop.sh):
 //   virolo_tossdriver [--tosses N] [--guess pile|face|alternate] [--pause-ms M]
 //                     [--file-size-limit BYTES]
 // Loads the settings as start-up does, prints "kept N" once each toss is kept,
 // and saves at the end as shutdown does (without --tosses it plays until
-// killed). The settings folder follows XDG_CONFIG_HOME. Failures go to stderr.
+// killed). The outcome message is closed at once. The settings folder follows
+// XDG_CONFIG_HOME. Failures go to stderr.
 #include "core/failure.h"
-#include "core/gameconfig.h"
-#include "core/toss.h"
 #include "platform/termination.h"
+#include "services/dialogs.h"
+#include "services/tossplay.h"
 #include "settings/settingsfile.h"
-#include "settings/tosskeeping.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -55,17 +55,11 @@ int main(int argc, char *argv[])
         setrlimit(RLIMIT_FSIZE, &limit);
     }
 
+    Dialogs::setBackend(std::make_unique<Dialogs::ClosedAtOnce>());
     guard(FailureId::StartUp, [] { LoadSettings(); });
     for (qint64 toss = 1; tosses == 0 || toss <= tosses; ++toss) {
-        const CoinSide guess = guessFor(guessMode, toss);
-        TossOutcome outcome;
-        const bool counted = guard(FailureId::TossCommand, [&] {
-            outcome = TossCoin(guess);
-            RecordToss(outcome);
-        });
-        if (!counted)
+        if (!playToss(guessFor(guessMode, toss)))
             break;
-        keepToss(guess, outcome);
         std::printf("kept %lld\n", static_cast<long long>(toss));
         std::fflush(stdout);
         if (pauseMs > 0)

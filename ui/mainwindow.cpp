@@ -8,10 +8,10 @@
 #include "platform/launcher.h"
 #include "product.h"
 #include "services/dialogs.h"
+#include "services/tossplay.h"
 #include "services/update.h"
 #include "settings/language.h"
 #include "settings/settingsfile.h"
-#include "settings/tosskeeping.h"
 #include "ui/aboutwindow.h"
 #include "ui/labopener.h"
 #include "ui/languagewindow.h"
@@ -180,16 +180,8 @@ void MainWindow::langues()
 
 void MainWindow::toss()
 {
-    guard(FailureId::TossCommand, [this] {
-        const CoinSide guess = m_face->isChecked() ? CoinSide::Face : CoinSide::Pile;
-        const TossOutcome outcome = TossCoin(guess);
-        Dialogs::inform(Dialogs::Icon::Exclamation, mainText("Result"),
-                        mainText(outcome.right ? "Bravo" : "Perdu"));
-        // Counted only once the player has seen the outcome, and kept at once.
-        RecordToss(outcome);
-        keepToss(guess, outcome);
-        statisticsWindow()->calcul();
-    });
+    const CoinSide guess = m_face->isChecked() ? CoinSide::Face : CoinSide::Pile;
+    playToss(guess, [this] { statisticsWindow()->calcul(); });
 }
 
 StatsWindow *MainWindow::statisticsWindow()
