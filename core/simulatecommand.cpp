@@ -3,6 +3,7 @@
 #include "engine/labcsv.h"
 #include "engine/labfigures.h"
 #include "engine/labrun.h"
+#include "engine/labwords.h"
 #include "engine/numbertext.h"
 #include "engine/wholefile.h"
 
@@ -88,8 +89,7 @@ int runSimulateCommand(const QCommandLineParser &parser, QTextStream &out, QText
     LabRun run(seed, request->percentFace);
     run.toss(request->tosses);
 
-    const QLocale plain = QLocale::c();
-    out << labSummary(run.now(), run.percentFace(), plain) << '\n'
+    out << labSummary(run.now(), run.percentFace(), plainEnglishLabWording()) << '\n'
         << "seed = " << QString::number(seed) << " · p = "
         << QString::number(faceProbability(run.percentFace()), 'f', QLocale::FloatingPointShortest) << Qt::endl;
 

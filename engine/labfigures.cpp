@@ -1,5 +1,7 @@
 #include "engine/labfigures.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -152,29 +154,26 @@ int percentDecimals(const ShareFunnel &funnel)
     return std::clamp(int(std::ceil(-std::log10(halfWidth))), 2, 9);
 }
 
-QString labSummary(const LabCheckpoint &now, int percentFace, const QLocale &locale, const LabSummaryTexts &texts)
+QString labSummary(const LabCheckpoint &now, int percentFace, const Wording &words)
 {
-    const QString separator = QStringLiteral(" · ");
-    QString summary = QStringLiteral("n = ") + locale.toString(now.n);
-    if (now.n == 0)
-        return summary;
-
-    const double p = faceProbability(percentFace);
-    const ShareFunnel funnel = shareFunnel(p, now.n);
-    const int decimals = percentDecimals(funnel);
-    const auto percent = [&](double share) {
-        return texts.percent.arg(locale.toString(100 * share, 'f', decimals));
-    };
-    const QString differenceLabel = texts.face
-        + (percentFace == FairPercentFace ? QStringLiteral(" − n/2 = ") : QStringLiteral(" − n·p = "));
-
-    summary += separator + texts.face + QLatin1Char(' ') + locale.toString(now.faces) + QStringLiteral(" (")
-        + percent(double(now.faces) / double(now.n)) + QLatin1Char(')');
-    summary += separator + texts.funnel.arg(percent(funnel.low), percent(funnel.high));
-    summary += separator + differenceLabel + faceMinusNpText(faceMinusNp(now.faces, now.n, percentFace), locale);
-    summary += separator + texts.currentRun + QLatin1Char(' ') + locale.toString(now.currentRun);
-    summary += separator + texts.longest + QLatin1Char(' ') + locale.toString(now.longestRun) + QStringLiteral(" (")
-        + texts.expected + QStringLiteral(" ≈ ") + locale.toString(expectedLongestRun(p, now.n), 'f', 1)
-        + QLatin1Char(')');
-    return summary;
+    const QLocale &locale = words.locale();
+    QStringList parts = {words.text(QStringLiteral("PhraseN")).arg(locale.toString(now.n))};
+    if (now.n > 0) {
+        const double p = faceProbability(percentFace);
+        const ShareFunnel funnel = shareFunnel(p, now.n);
+        const int decimals = percentDecimals(funnel);
+        const auto percent = [&](double share) {
+            return words.text(QStringLiteral("SommairePourcent")).arg(locale.toString(100 * share, 'f', decimals));
+        };
+        parts << words.text(QStringLiteral("PhraseFaces"))
+                     .arg(locale.toString(now.faces), percent(double(now.faces) / double(now.n)))
+              << words.text(QStringLiteral("SommaireEntonnoir")).arg(percent(funnel.low), percent(funnel.high))
+              << words.text(percentFace == FairPercentFace ? QStringLiteral("PhraseEcartDemi")
+                                                           : QStringLiteral("PhraseEcartP"))
+                     .arg(faceMinusNpText(faceMinusNp(now.faces, now.n, percentFace), locale))
+              << words.text(QStringLiteral("PhraseSerie")).arg(locale.toString(now.currentRun))
+              << words.text(QStringLiteral("PhraseLongue"))
+                     .arg(locale.toString(now.longestRun), locale.toString(expectedLongestRun(p, now.n), 'f', 1));
+    }
+    return parts.join(QStringLiteral(" · "));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/labrun.h"
+#include "engine/wording.h"
 
 #include <QList>
 #include <QLocale>
@@ -72,26 +73,14 @@ LabChartPoints labChartPoints(const QList<LabCheckpoint> &checkpoints, int perce
 // row at n = 0 never.
 QList<LabCheckpoint> spacedOut(const QList<LabCheckpoint> &rows, double pointsPerDecade);
 
-// The words of the summary line; the lab window fills them from the language
-// file. "%1" stands for a number already formatted.
-struct LabSummaryTexts
-{
-    QString face = QStringLiteral("heads");
-    QString percent = QStringLiteral("%1%");
-    QString funnel = QStringLiteral("95%: %1–%2");
-    QString currentRun = QStringLiteral("current run");
-    QString longest = QStringLiteral("longest");
-    QString expected = QStringLiteral("expected");
-};
-
 // The decimals of the percentages in the summary line: 2, or more when the
 // funnel is narrower than a hundredth of a percent.
 int percentDecimals(const ShareFunnel &funnel);
 
 // "n = 1000000 · heads 500123 (50.01%) · 95%: 49.90%–50.10% · heads − n/2 = +123
-// · current run 3 · longest 21 (expected ≈ 20.3)", numbers in the given locale.
-QString labSummary(const LabCheckpoint &now, int percentFace, const QLocale &locale,
-                   const LabSummaryTexts &texts = {});
+// · current run 3 · longest 21 (expected ≈ 20.3)": each part a sentence of
+// words (see labwords.h for the keys), with numbers in the words' locale.
+QString labSummary(const LabCheckpoint &now, int percentFace, const Wording &words);
 
 // With its sign (none for zero; a minus only, without plusSign), and whole when it is whole, else with its one
 // or two decimals: "+123", "-0.5", "0".

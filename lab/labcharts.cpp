@@ -1,5 +1,7 @@
 #include "lab/labcharts.h"
 
+#include "lab/projectorlook.h"
+
 #include <QAreaSeries>
 #include <QChart>
 #include <QChartView>
@@ -19,10 +21,6 @@
 #include <cmath>
 
 namespace {
-
-// Point sizes of the projector: large enough to read from the back of a class.
-constexpr qreal ProjectorPoints = 20;
-constexpr qreal ProjectorLineWidth = 3;
 
 // The charts' own margins left and right, before alignment adds to them.
 constexpr int SideMargin = 8;
@@ -218,6 +216,13 @@ void LabCharts::setTexts(const LabChartTexts &texts)
     m_longestRun->setName(texts.longestRun);
     m_expectedLongestRun->setName(texts.expectedLongestRun);
     scheduleAlignment();
+}
+
+void LabCharts::setDescription(const QString &description)
+{
+    setAccessibleDescription(description);
+    for (QChartView *view : std::as_const(m_views))
+        view->setAccessibleDescription(description);
 }
 
 QList<QChart *> LabCharts::charts() const

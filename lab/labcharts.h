@@ -62,6 +62,9 @@ public:
     bool isDrawing() const { return m_drawing; }
     quint64 drawnViews() const { return m_drawnViews; }
 
+    // What screen readers say of the charts.
+    void setDescription(const QString &description);
+
     // High contrast, large text, thick lines without antialiasing.
     void setProjector(bool on);
     bool isProjector() const { return m_projector; }

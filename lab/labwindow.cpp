@@ -3,48 +3,29 @@
 #include "engine/labcsv.h"
 #include "lab/labcharts.h"
 #include "lab/labcontrols.h"
+#include "lab/labexport.h"
+#include "lab/projectorlook.h"
 
 #include <QApplication>
-#include <QChartView>
 #include <QCloseEvent>
-#include <QDir>
 #include <QLabel>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-// Large batches take long enough that Space stops them rather than adding another.
-constexpr quint64 StoppableBatch = 1000000;
-
-// Text large enough to read from the back of a classroom.
-constexpr qreal ProjectorPoints = 20;
-
-// Black on white: a contrast of 21 to 1.
-QPalette projectorPalette()
-{
-    QPalette contrast;
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
-        contrast.setColor(role, Qt::white);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        contrast.setColor(role, Qt::black);
-    contrast.setColor(QPalette::Disabled, QPalette::WindowText, QColor(80, 80, 80));
-    contrast.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(80, 80, 80));
-    contrast.setColor(QPalette::Disabled, QPalette::Text, QColor(80, 80, 80));
-    return contrast;
-}
-
 // A busy screen reader hears the summary again at most this often during a run.
 constexpr qint64 DescribeEveryMs = 1000;
+
+// Chart points a decade: fewer on the projector, whose thick lines cost more to draw.
+constexpr double PointsPerDecade = 50;
+constexpr double ProjectorPointsPerDecade = 25;
 
 } // namespace
 
 LabWindow::LabWindow(const LabHost &host, QWidget *parent)
     : QWidget(parent, Qt::Window),
-      m_host(host),
-      m_stopper(std::make_shared<LabStopper>())
+      m_host(host)
 {
     setObjectName(QStringLiteral("Labo"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -53,12 +34,7 @@ LabWindow::LabWindow(const LabHost &host, QWidget *parent)
     m_state = readLabState(m_host.statePath, &badKeys);
     if (!m_state.seed)
         m_state.seed = freshSeed();
-
-    m_worker = new LabWorker(m_stopper);
-    m_worker->moveToThread(&m_thread);
-    connect(m_worker, &LabWorker::viewReady, this, &LabWindow::takeView, Qt::QueuedConnection);
-    m_thread.setObjectName(QStringLiteral("lab tosses"));
-    m_thread.start();
+    connect(&m_session, &LabSession::viewChanged, this, &LabWindow::showView);
 
     createControls();
     connectControls();
@@ -77,23 +53,9 @@ LabWindow::LabWindow(const LabHost &host, QWidget *parent)
         QMetaObject::invokeMethod(this, [this, badKeys] { reportUnreadableState(badKeys); }, Qt::QueuedConnection);
 }
 
-LabWindow::~LabWindow()
-{
-    m_stopper->requestStop();
-    m_thread.quit();
-    m_thread.wait();
-    delete m_worker;
-}
-
 QString LabWindow::text(const char *key) const
 {
     return m_host.text ? m_host.text(QLatin1String(key)) : QString();
-}
-
-template <typename Work>
-void LabWindow::post(Work work)
-{
-    QMetaObject::invokeMethod(m_worker, std::move(work), Qt::QueuedConnection);
 }
 
 void LabWindow::createControls()
@@ -161,24 +123,16 @@ void LabWindow::retranslate()
                         text("Entonnoir"), text("LigneP"), text("Justes"), text("Ecart"), text("Bande"),
                         text("SerieEnCours"), text("PlusLongue"), text("Attendue")});
     updateControls();
-    sendWords();
-}
-
-void LabWindow::sendWords()
-{
-    const LabSummaryTexts words{text("SommaireFace"), text("SommairePourcent"), text("SommaireEntonnoir"),
-                                text("SerieEnCours"), text("SommaireLongue"), text("SommaireAttendue")};
-    const QLocale locale;
-    post([worker = m_worker, words, locale] { worker->setSummaryWords(words, locale); });
+    m_session.setWording(Wording(m_host.text, QLocale()));
 }
 
 void LabWindow::updateControls()
 {
     LabControlsState now;
-    now.simulated = !m_ownTosses;
-    now.batchGoing = m_inProgress && !m_continuous;
-    now.continuous = m_continuous;
-    now.drawn = m_view.run.n() > 0;
+    now.simulated = !showsOwnTosses();
+    now.batchGoing = m_session.isBusy() && !m_session.isContinuous();
+    now.continuous = m_session.isContinuous();
+    now.drawn = lastView().run.n() > 0;
     now.pictured = now.drawn && !m_charts->isHidden();
     now.projector = m_projector;
     now.seed = *m_state.seed;
@@ -187,59 +141,27 @@ void LabWindow::updateControls()
     m_controls->showState(now);
 }
 
-void LabWindow::stop()
-{
-    m_stopper->requestStop();
-}
-
 void LabWindow::restart()
 {
-    stop();
-    m_inProgress = false;
-    m_continuous = false;
-    const quint64 serial = ++m_serial;
-    post([worker = m_worker, serial, seed = *m_state.seed, percent = m_state.percentFace] {
-        worker->restart(serial, seed, percent);
-    });
+    m_session.restart(*m_state.seed, m_state.percentFace);
     updateControls();
 }
 
 void LabWindow::tossOrStop()
 {
-    if (m_ownTosses)
-        return;
-    if (m_inProgress) {
-        stop();
-        return;
-    }
-    const quint64 count = m_state.batchSize;
-    const quint64 serial = ++m_serial;
-    const LabStopper::Ticket ticket = m_stopper->ticket();
-    m_inProgress = count >= StoppableBatch;
-    m_continuous = false;
-    post([worker = m_worker, serial, ticket, count] { worker->tossBatch(serial, ticket, count); });
+    m_session.tossOrStop(m_state.batchSize);
     updateControls();
 }
 
 void LabWindow::runOrStop()
 {
-    if (m_ownTosses)
-        return;
-    if (m_inProgress) {
-        stop();
-        return;
-    }
-    const quint64 serial = ++m_serial;
-    const LabStopper::Ticket ticket = m_stopper->ticket();
-    m_inProgress = true;
-    m_continuous = true;
-    post([worker = m_worker, serial, ticket] { worker->runContinuously(serial, ticket); });
+    m_session.runOrStop();
     updateControls();
 }
 
 void LabWindow::newRun()
 {
-    if (m_ownTosses)
+    if (showsOwnTosses())
         return;
     m_state.seed = freshSeed();
     restart();
@@ -272,94 +194,75 @@ void LabWindow::applyProbability(int percentFace)
 
 void LabWindow::stepProbability(int hundredths)
 {
-    if (!m_ownTosses)
+    if (!showsOwnTosses())
         applyProbability(m_state.percentFace + hundredths);
 }
 
-void LabWindow::takeView()
+void LabWindow::showView()
 {
-    std::optional<LabView> view = m_worker->takeView();
-    if (!view)
-        return;
-    m_view = std::move(*view);
-    ++m_viewsShown;
-    if (m_view.serial == m_serial && !m_view.busy) {
-        m_inProgress = false;
-        m_continuous = false;
-    } else if (m_view.serial == m_serial && m_view.busy) {
-        m_inProgress = true;
-    }
-
-    const bool emptyHistory = m_ownTosses && m_view.run.n() == 0;
+    const LabView &view = lastView();
+    const bool emptyHistory = showsOwnTosses() && view.run.n() == 0;
     m_charts->setVisible(!emptyHistory);
     m_empty->setVisible(emptyHistory);
     if (!emptyHistory)
-        m_charts->showView(m_view);
+        m_charts->showView(view);
 
-    m_summary->setText(m_view.summary);
+    m_summary->setText(view.summary);
     m_summary->setVisible(!emptyHistory);
-    m_history->setVisible(m_view.history.has_value() && !emptyHistory);
-    if (m_view.history) {
-        const HistoryAnalysis &analysis = *m_view.history;
-        const QLocale locale;
-        const auto rate = [&](const HitCount &hits) {
-            return hits.guesses == 0 ? QStringLiteral("–")
-                                     : text("SommairePourcent").arg(locale.toString(100 * hits.rate(), 'f', 1));
-        };
-        const auto percent = [&](double share) {
-            return text("SommairePourcent").arg(locale.toString(100 * share, 'f', 1));
-        };
-        m_history->setText(
-            text("HistoJustes")
-                .arg(locale.toString(analysis.all.right), locale.toString(analysis.all.guesses), rate(analysis.all),
-                     percent(analysis.funnel.low), percent(analysis.funnel.high))
-            + QLatin1Char('\n')
-            + text("HistoSerie").arg(locale.toString(RunBeforeGuess))
-                  .arg(locale.toString(analysis.againstRun.right), locale.toString(analysis.againstRun.guesses),
-                       rate(analysis.againstRun), locale.toString(analysis.withRun.right),
-                       locale.toString(analysis.withRun.guesses), rate(analysis.withRun))
-            + QLatin1Char('\n') + text("HistoPlusLongue").arg(locale.toString(analysis.longestRightStreak)));
-    }
+    m_history->setVisible(view.history.has_value() && !emptyHistory);
+    if (view.history)
+        m_history->setText(historyText(*view.history));
 
-    // Screen readers hear the charts through their description: the summary,
-    // and with the player's tosses, what they say about the player.
-    if (!m_view.busy || !m_sinceDescribed.isValid() || m_sinceDescribed.elapsed() >= DescribeEveryMs) {
-        m_sinceDescribed.start();
-        QString description = m_view.summary;
-        if (m_history->isVisible())
-            description += QLatin1Char('\n') + m_history->text();
-        if (emptyHistory)
-            description = m_empty->text();
-        m_charts->setAccessibleDescription(description);
-        m_summary->setAccessibleDescription(description);
-        for (QChartView *chart : m_charts->views())
-            chart->setAccessibleDescription(description);
-    }
+    if (!view.busy || !m_sinceDescribed.isValid() || m_sinceDescribed.elapsed() >= DescribeEveryMs)
+        describeForScreenReaders(emptyHistory);
     updateControls();
     emit viewShown();
 }
 
-void LabWindow::showOwnTosses(bool on)
+QString LabWindow::historyText(const HistoryAnalysis &analysis) const
 {
-    if (on == m_ownTosses)
-        return;
-    stop();
-    m_ownTosses = on;
-    m_inProgress = false;
-    m_continuous = false;
-    if (on) {
-        showTossesOrSayEmpty();
-    } else {
-        const quint64 serial = ++m_serial;
-        post([worker = m_worker, serial] { worker->showSimulated(serial); });
-    }
-    updateControls();
+    const QLocale locale;
+    const auto rate = [&](const HitCount &hits) {
+        return hits.guesses == 0 ? QStringLiteral("–")
+                                 : text("SommairePourcent").arg(locale.toString(100 * hits.rate(), 'f', 1));
+    };
+    const auto percent = [&](double share) {
+        return text("SommairePourcent").arg(locale.toString(100 * share, 'f', 1));
+    };
+    return text("HistoJustes")
+               .arg(locale.toString(analysis.all.right), locale.toString(analysis.all.guesses), rate(analysis.all),
+                    percent(analysis.funnel.low), percent(analysis.funnel.high))
+        + QLatin1Char('\n')
+        + text("HistoSerie").arg(locale.toString(RunBeforeGuess))
+              .arg(locale.toString(analysis.againstRun.right), locale.toString(analysis.againstRun.guesses),
+                   rate(analysis.againstRun), locale.toString(analysis.withRun.right),
+                   locale.toString(analysis.withRun.guesses), rate(analysis.withRun))
+        + QLatin1Char('\n') + text("HistoPlusLongue").arg(locale.toString(analysis.longestRightStreak));
 }
 
-void LabWindow::showTossesOrSayEmpty()
+// Screen readers hear the charts through their description: the summary,
+// and with the player's tosses, what they say about the player.
+void LabWindow::describeForScreenReaders(bool emptyHistory)
 {
-    const quint64 serial = ++m_serial;
-    post([worker = m_worker, serial, path = m_host.historyPath] { worker->showTossesOf(serial, path); });
+    m_sinceDescribed.start();
+    QString description = m_summary->text();
+    if (m_history->isVisible())
+        description += QLatin1Char('\n') + m_history->text();
+    if (emptyHistory)
+        description = m_empty->text();
+    m_charts->setDescription(description);
+    m_summary->setAccessibleDescription(description);
+}
+
+void LabWindow::showOwnTosses(bool on)
+{
+    if (on == showsOwnTosses())
+        return;
+    if (on)
+        m_session.showHistory(m_host.historyPath);
+    else
+        m_session.showSimulated();
+    updateControls();
 }
 
 void LabWindow::setProjector(bool on)
@@ -372,18 +275,14 @@ void LabWindow::setProjector(bool on)
         // Kept apart, so that leaving the projector, and the next opening,
         // find the window where it was.
         m_normalGeometry = saveGeometry();
-        QFont large = QApplication::font();
-        large.setPointSizeF(std::max<qreal>(ProjectorPoints, large.pointSizeF()));
-        setFont(large);
+        setFont(projectorFont(QApplication::font()));
         setPalette(projectorPalette());
     } else {
         setFont(QFont());
         setPalette(QPalette());
     }
     m_charts->setProjector(on);
-    post([worker = m_worker, on] { worker->setCoarse(on); });
-    if (!m_inProgress)
-        post([worker = m_worker, serial = m_serial] { worker->republish(serial); });
+    m_session.setPointsPerDecade(on ? ProjectorPointsPerDecade : PointsPerDecade);
     updateControls();
 
     if (on) {
@@ -412,17 +311,6 @@ void LabWindow::leaveFullScreenOrClose()
         close();
 }
 
-QString LabWindow::suggestedPath(const QString &suffix) const
-{
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::homePath();
-    const QString name = m_ownTosses
-        ? QStringLiteral("virolo-my-tosses")
-        : QStringLiteral("virolo-seed-%1-p-%2").arg(*m_state.seed).arg(faceProbability(m_state.percentFace));
-    return folder + QLatin1Char('/') + name + suffix;
-}
-
 void LabWindow::informFailure(const QString &what, const QString &path, const QString &why)
 {
     if (m_host.inform)
@@ -431,10 +319,10 @@ void LabWindow::informFailure(const QString &what, const QString &path, const QS
 
 void LabWindow::exportCsv()
 {
-    if (m_view.run.n() == 0 || !m_host.askSavePath)
+    const LabRun run = lastView().run;
+    if (run.n() == 0 || !m_host.askSavePath)
         return;
-    const LabRun run = m_view.run;
-    const QString path = m_host.askSavePath(text("ExportCsv"), suggestedPath(QStringLiteral(".csv")),
+    const QString path = m_host.askSavePath(text("ExportCsv"), suggestedExportPath(run, QStringLiteral(".csv")),
                                             text("FiltreCsv"));
     if (path.isEmpty())
         return;
@@ -445,17 +333,18 @@ void LabWindow::exportCsv()
 
 void LabWindow::exportPng()
 {
-    if (m_view.run.n() == 0 || m_charts->isHidden() || !m_host.askSavePath)
+    const LabRun run = lastView().run;
+    if (run.n() == 0 || m_charts->isHidden() || !m_host.askSavePath)
         return;
     // Taken before the dialog, so that the picture is what was on screen.
     const QImage picture = m_charts->picture(2);
-    const QString path = m_host.askSavePath(text("ExportPng"), suggestedPath(QStringLiteral(".png")),
+    const QString path = m_host.askSavePath(text("ExportPng"), suggestedExportPath(run, QStringLiteral(".png")),
                                             text("FiltrePng"));
     if (path.isEmpty())
         return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
-        informFailure(text("ExportEchec"), path, file.errorString());
+    QString error;
+    if (!exportLabPng(path, picture, &error))
+        informFailure(text("ExportEchec"), path, error);
 }
 
 void LabWindow::keepState()
@@ -485,7 +374,7 @@ QString LabWindow::summary() const
 
 void LabWindow::closeEvent(QCloseEvent *event)
 {
-    stop();
+    m_session.stop();
     keepState();
     event->accept();
 }
@@ -501,12 +390,9 @@ void LabWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
-        const quint64 serial = m_serial;
-        if (!m_inProgress)
-            post([worker = m_worker, serial] { worker->republish(serial); });
-    } else if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_ownTosses) {
+    } else if (event->type() == QEvent::ActivationChange && isActiveWindow() && showsOwnTosses()) {
         // The player may have tossed in the main window meanwhile.
-        showTossesOrSayEmpty();
+        m_session.showHistory(m_host.historyPath);
     } else if (event->type() == QEvent::WindowStateChange && m_projector && !isFullScreen()) {
         // Full screen left some other way (the desktop's own key): the projector's look goes with it.
         setProjector(false);

@@ -1,43 +1,41 @@
 #pragma once
 
 #include "interfaces/labmodule.h"
+#include "lab/labsession.h"
 #include "lab/labstate.h"
-#include "lab/labworker.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <QWidget>
-
-#include <memory>
 
 class QLabel;
 class LabCharts;
 class LabControls;
 
-// The law-of-large-numbers window: a simulated coin tossed by the billion on
-// a worker thread, or the player's own tosses, drawn live on three charts.
+// The law-of-large-numbers window: shows what its lab session tosses, a
+// simulated coin by the billion or the player's own tosses, on three charts,
+// and forwards the player's keys to it.
 class LabWindow : public QWidget
 {
     Q_OBJECT
 public:
     explicit LabWindow(const LabHost &host, QWidget *parent = nullptr);
-    ~LabWindow() override;
 
     // The text of the summary line, also the charts' accessible description.
     QString summary() const;
     // A batch or a continuous run is going on.
-    bool isBusy() const { return m_inProgress; }
+    bool isBusy() const { return m_session.isBusy(); }
     // The charts have views still to draw.
     bool isDrawing() const;
     bool isProjector() const { return m_projector; }
-    bool showsOwnTosses() const { return m_ownTosses; }
+    bool showsOwnTosses() const { return m_session.source() == LabSession::Source::History; }
     const LabState &state() const { return m_state; }
     LabCharts *charts() const { return m_charts; }
+    LabSession &session() { return m_session; }
 
-    // The last view taken from the worker; viewsShown() counts them. The
-    // charts draw it in the next turns of the event loop (isDrawing()).
-    const LabView &lastView() const { return m_view; }
-    quint64 viewsShown() const { return m_viewsShown; }
+    // The last view shown; viewsShown() counts them. The charts draw it in
+    // the next turns of the event loop (isDrawing()).
+    const LabView &lastView() const { return m_session.view(); }
+    quint64 viewsShown() const { return m_session.viewsTaken(); }
 
     // The actions behind the keys.
     void tossOrStop();
@@ -66,38 +64,24 @@ private:
     void createControls();
     void connectControls();
     void retranslate();
-    void sendWords();
-    void stop();
     void restart();
     void applySeed(quint64 seed);
     void applyProbability(int percentFace);
-    void takeView();
-    void showTossesOrSayEmpty();
+    void showView();
+    QString historyText(const HistoryAnalysis &analysis) const;
+    void describeForScreenReaders(bool emptyHistory);
     void updateControls();
     void informFailure(const QString &what, const QString &path, const QString &why);
-    QString suggestedPath(const QString &suffix) const;
     void keepState();
     void reportUnreadableState(const QStringList &badKeys);
 
-    template <typename Work>
-    void post(Work work);
-
     LabHost m_host;
     LabState m_state;
+    LabSession m_session;
 
-    std::shared_ptr<LabStopper> m_stopper;
-    QThread m_thread;
-    LabWorker *m_worker = nullptr;
-    quint64 m_serial = 0;
-    bool m_inProgress = false;
-    bool m_continuous = false;
-    bool m_ownTosses = false;
     bool m_projector = false;
     bool m_firstShow = true;
     QByteArray m_normalGeometry; // outside the projector
-
-    LabView m_view;
-    quint64 m_viewsShown = 0;
     QElapsedTimer m_sinceDescribed;
 
     LabControls *m_controls = nullptr;

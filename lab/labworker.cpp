@@ -36,17 +36,71 @@ QList<QPointF> onLogScale(QList<QPointF> points)
     return points;
 }
 
-LabWorker::LabWorker(std::shared_ptr<LabStopper> stopper) : m_stopper(std::move(stopper)) {}
-
-void LabWorker::setSummaryWords(const LabSummaryTexts &words, const QLocale &locale)
+LabChartPoints chartPointsOf(const QList<LabCheckpoint> &checkpoints, int percentFace, double pointsPerDecade)
 {
-    m_words = words;
-    m_locale = locale;
+    LabChartPoints points = labChartPoints(checkpoints, percentFace, pointsPerDecade);
+    for (QList<QPointF> *shares : {&points.share, &points.funnelLow, &points.funnelHigh, &points.probabilityLine})
+        *shares = inPercent(*shares);
+    for (QList<QPointF> *list : {&points.share, &points.funnelLow, &points.funnelHigh, &points.probabilityLine,
+                                 &points.difference, &points.bandLow, &points.bandHigh, &points.currentRun,
+                                 &points.longestRun, &points.expectedLongestRun})
+        *list = onLogScale(*list);
+    return points;
 }
 
-void LabWorker::setCoarse(bool coarse)
+void LabViewSettings::setWording(const Wording &words)
 {
-    m_pointsPerDecade = coarse ? 25 : 50;
+    QMutexLocker lock(&m_mutex);
+    m_words = words;
+}
+
+void LabViewSettings::setPointsPerDecade(double pointsPerDecade)
+{
+    QMutexLocker lock(&m_mutex);
+    m_pointsPerDecade = pointsPerDecade;
+}
+
+Wording LabViewSettings::wording() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_words;
+}
+
+double LabViewSettings::pointsPerDecade() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_pointsPerDecade;
+}
+
+void LabMailbox::setNotify(std::function<void()> notify)
+{
+    QMutexLocker lock(&m_mutex);
+    m_notify = std::move(notify);
+}
+
+void LabMailbox::post(LabView view)
+{
+    QMutexLocker lock(&m_mutex);
+    m_latest = std::move(view);
+    // One notice for as many views as pile up while the reader is busy: it
+    // takes only the latest.
+    if (!m_signalled.exchange(true) && m_notify)
+        m_notify();
+}
+
+std::optional<LabView> LabMailbox::take()
+{
+    QMutexLocker lock(&m_mutex);
+    m_signalled.store(false);
+    return std::exchange(m_latest, std::nullopt);
+}
+
+LabWorker::LabWorker(std::shared_ptr<LabStopper> stopper, std::shared_ptr<const LabViewSettings> settings,
+                     std::shared_ptr<LabMailbox> mailbox)
+    : m_stopper(std::move(stopper))
+    , m_settings(std::move(settings))
+    , m_mailbox(std::move(mailbox))
+{
 }
 
 void LabWorker::restart(quint64 serial, quint64 seed, int percentFace)
@@ -60,9 +114,7 @@ void LabWorker::showTosses(quint64 serial, const QList<PlayedToss> &tosses)
 {
     LabRun run = LabRun::ofGivenSides();
     run.addSides(sidesOf(tosses));
-    const QList<LabCheckpoint> rightGuesses = rightGuessRun(tosses).checkpoints();
-    m_own = OwnTosses{run, analyseHistory(tosses),
-                      onLogScale(inPercent(labChartPoints(rightGuesses, FairPercentFace, m_pointsPerDecade).share))};
+    m_own = OwnTosses{run, analyseHistory(tosses), rightGuessRun(tosses).checkpoints()};
     publish(serial, false);
 }
 
@@ -128,43 +180,22 @@ void LabWorker::runContinuously(quint64 serial, LabStopper::Ticket ticket)
 
 LabView LabWorker::viewOf(quint64 serial, bool busy) const
 {
+    const double pointsPerDecade = m_settings->pointsPerDecade();
     LabView view;
     view.serial = serial;
     view.busy = busy;
     const LabRun &shown = m_own ? m_own->run : m_run;
     view.run = shown;
-    view.points = labChartPoints(shown.checkpoints(), shown.percentFace(), m_pointsPerDecade);
-    LabChartPoints &points = view.points;
-    for (QList<QPointF> *shares : {&points.share, &points.funnelLow, &points.funnelHigh, &points.probabilityLine})
-        *shares = inPercent(*shares);
-    for (QList<QPointF> *list : {&points.share, &points.funnelLow, &points.funnelHigh, &points.probabilityLine,
-                                 &points.difference, &points.bandLow, &points.bandHigh, &points.currentRun,
-                                 &points.longestRun, &points.expectedLongestRun})
-        *list = onLogScale(*list);
-    view.summary = labSummary(shown.now(), shown.percentFace(), m_locale, m_words);
+    view.points = chartPointsOf(shown.checkpoints(), shown.percentFace(), pointsPerDecade);
+    view.summary = labSummary(shown.now(), shown.percentFace(), m_settings->wording());
     if (m_own) {
         view.history = m_own->analysis;
-        view.rightGuessShare = m_own->rightGuessShare;
+        view.rightGuessShare = chartPointsOf(m_own->rightGuesses, FairPercentFace, pointsPerDecade).share;
     }
     return view;
 }
 
 void LabWorker::publish(quint64 serial, bool busy)
 {
-    LabView view = viewOf(serial, busy);
-    {
-        QMutexLocker lock(&m_mutex);
-        m_latest = std::move(view);
-    }
-    // One signal for as many views as pile up while the window is busy: it
-    // takes only the latest.
-    if (!m_signalled.exchange(true))
-        emit viewReady();
-}
-
-std::optional<LabView> LabWorker::takeView()
-{
-    m_signalled.store(false);
-    QMutexLocker lock(&m_mutex);
-    return std::exchange(m_latest, std::nullopt);
+    m_mailbox->post(viewOf(serial, busy));
 }

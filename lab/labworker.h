@@ -3,21 +3,21 @@
 #include "engine/labfigures.h"
 #include "engine/labhistory.h"
 #include "engine/labrun.h"
+#include "engine/wording.h"
 #include "lab/labstopper.h"
 
 #include <QList>
-#include <QLocale>
 #include <QMutex>
-#include <QObject>
 #include <QPointF>
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
-// What the lab window draws, made on the worker's thread so that the window
-// only hands the point lists to its charts.
+// What the lab shows, made on the worker's thread so that a window or a
+// projector view only hands the point lists to its charts.
 struct LabView
 {
     quint64 serial = 0; // of the request it answers
@@ -32,23 +32,59 @@ struct LabView
     QList<QPointF> rightGuessShare;
 };
 
-// The lab's tosses, on a thread of their own. The window calls the public
-// functions on that thread (through a queued call) and the stopper from its own;
-// views come back through takeView() when viewReady() is emitted.
+// How views are made, set from the session's thread and read by the worker
+// at every view: a change shows in the next view, even in the middle of a
+// continuous run.
+class LabViewSettings
+{
+public:
+    void setWording(const Wording &words);
+    void setPointsPerDecade(double pointsPerDecade);
+    Wording wording() const;
+    double pointsPerDecade() const;
+
+private:
+    mutable QMutex m_mutex;
+    Wording m_words;
+    // 50 points a decade (one every two pixels or so across a window, half
+    // the engine's chart points) keep a refresh of the three charts within a
+    // frame; the projector's thick lines, which cost more to draw, get fewer.
+    double m_pointsPerDecade = 50;
+};
+
+// Where the worker leaves its views: the latest one only. The session that
+// reads them may go before the worker does (a worker blocked in a slow read
+// is left to finish on its own); the worker then publishes into a box that
+// nobody reads, and touches nothing of the window.
+class LabMailbox
+{
+public:
+    // Called on the worker's thread when a view comes after the last take.
+    void setNotify(std::function<void()> notify);
+    void post(LabView view);
+    std::optional<LabView> take();
+
+private:
+    QMutex m_mutex;
+    std::optional<LabView> m_latest;
+    std::function<void()> m_notify;
+    std::atomic_bool m_signalled{false};
+};
+
+// The lab's tosses, on a thread of their own. The session calls the public
+// functions on that thread (through queued calls), and stops them from its
+// own through the stopper.
 class LabWorker : public QObject
 {
     Q_OBJECT
 public:
-    explicit LabWorker(std::shared_ptr<LabStopper> stopper);
+    LabWorker(std::shared_ptr<LabStopper> stopper, std::shared_ptr<const LabViewSettings> settings,
+              std::shared_ptr<LabMailbox> mailbox);
 
     // How long a slice of tosses runs before the charts are refreshed.
     static constexpr std::chrono::milliseconds RefreshEvery{50};
     // A continuous run covers a decade of n in this time.
     static constexpr double SecondsPerDecade = 2.0;
-
-    void setSummaryWords(const LabSummaryTexts &words, const QLocale &locale);
-    // Fewer chart points, for the projector.
-    void setCoarse(bool coarse);
 
     // A new run at n = 0.
     void restart(quint64 serial, quint64 seed, int percentFace);
@@ -56,20 +92,14 @@ public:
     void tossBatch(quint64 serial, LabStopper::Ticket ticket, quint64 count);
     // Tosses faster and faster, a decade every SecondsPerDecade, until stopped.
     void runContinuously(quint64 serial, LabStopper::Ticket ticket);
-    // The player's own tosses in place of the simulated coin, and back; the
-    // simulated run is kept meanwhile.
-    void showTosses(quint64 serial, const QList<PlayedToss> &tosses);
-    // The same, read from the history file here, off the window's thread.
+    // The player's own tosses, read from the history file here, off the
+    // window's thread, in place of the simulated coin; the simulated run is
+    // kept meanwhile.
     void showTossesOf(quint64 serial, const QString &historyPath);
+    void showTosses(quint64 serial, const QList<PlayedToss> &tosses);
     void showSimulated(quint64 serial);
-    // The same run again, in the words last set.
+    // The same run again, as the settings now say.
     void republish(quint64 serial);
-
-    // The latest view not taken yet, if any; called from the window's thread.
-    std::optional<LabView> takeView();
-
-signals:
-    void viewReady();
 
 private:
     void publish(quint64 serial, bool busy);
@@ -79,19 +109,14 @@ private:
     {
         LabRun run;
         HistoryAnalysis analysis;
-        QList<QPointF> rightGuessShare;
+        QList<LabCheckpoint> rightGuesses;
     };
 
     std::shared_ptr<LabStopper> m_stopper;
+    std::shared_ptr<const LabViewSettings> m_settings;
+    std::shared_ptr<LabMailbox> m_mailbox;
     LabRun m_run{0, FairPercentFace};
     std::optional<OwnTosses> m_own;
-    LabSummaryTexts m_words;
-    double m_pointsPerDecade = 50;
-    QLocale m_locale;
-
-    QMutex m_mutex;
-    std::optional<LabView> m_latest;
-    std::atomic_bool m_signalled{false};
 };
 
 // The shares (fractions) of the points as percentages.
@@ -99,3 +124,6 @@ QList<QPointF> inPercent(QList<QPointF> points);
 
 // The points with log10 n for n: the charts' x.
 QList<QPointF> onLogScale(QList<QPointF> points);
+
+// A run's chart points as the charts take them: shares in percent, x = log10 n.
+LabChartPoints chartPointsOf(const QList<LabCheckpoint> &checkpoints, int percentFace, double pointsPerDecade);

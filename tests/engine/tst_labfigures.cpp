@@ -1,24 +1,29 @@
 #include "engine/labfigures.h"
+#include "engine/labwords.h"
+
+#include <QHash>
 
 #include <QTest>
 
 #include <cmath>
 
 Q_DECLARE_METATYPE(LabCheckpoint)
-Q_DECLARE_METATYPE(LabSummaryTexts)
+Q_DECLARE_METATYPE(Wording)
 
 namespace {
 
-LabSummaryTexts frenchTexts()
+Wording frenchWording()
 {
-    LabSummaryTexts texts;
-    texts.face = QStringLiteral("Face");
-    texts.percent = QStringLiteral("%1\u00a0%");
-    texts.funnel = QStringLiteral("95\u00a0% : %1–%2");
-    texts.currentRun = QStringLiteral("série en cours");
-    texts.longest = QStringLiteral("plus longue");
-    texts.expected = QStringLiteral("attendue");
-    return texts;
+    const QHash<QString, QString> texts = {
+        {QStringLiteral("PhraseN"), QStringLiteral("n = %1")},
+        {QStringLiteral("PhraseFaces"), QStringLiteral("Face %1 (%2)")},
+        {QStringLiteral("SommairePourcent"), QStringLiteral("%1\u00a0%")},
+        {QStringLiteral("SommaireEntonnoir"), QStringLiteral("95\u00a0% : %1–%2")},
+        {QStringLiteral("PhraseEcartDemi"), QStringLiteral("Face − n/2 = %1")},
+        {QStringLiteral("PhraseSerie"), QStringLiteral("série en cours %1")},
+        {QStringLiteral("PhraseLongue"), QStringLiteral("plus longue %1 (attendue ≈ %2)")},
+    };
+    return Wording([texts](const QString &key) { return texts.value(key); }, QLocale(QLocale::French, QLocale::France));
 }
 
 bool close(double a, double b)
@@ -134,41 +139,39 @@ private slots:
     {
         QTest::addColumn<LabCheckpoint>("now");
         QTest::addColumn<int>("percentFace");
-        QTest::addColumn<QLocale>("locale");
-        QTest::addColumn<LabSummaryTexts>("texts");
+        QTest::addColumn<Wording>("words");
         QTest::addColumn<QString>("summary");
 
         const LabCheckpoint million{1000000, 500123, 21, 3, CoinSide::Face};
         const QLocale french(QLocale::French, QLocale::France);
         const QString group = french.groupSeparator();
         QTest::newRow("French")
-            << million << 50 << french << frenchTexts()
+            << million << 50 << frenchWording()
             << QStringLiteral("n = 1") + group + "000" + group + "000 · Face 500" + group
                    + QStringLiteral("123 (50,01\u00a0%) · 95\u00a0% : 49,90\u00a0%–50,10\u00a0% · "
                                     "Face − n/2 = +123 · série en cours 3 · plus longue 21 (attendue ≈ 20,3)");
         QTest::newRow("C locale, English words")
-            << million << 50 << QLocale::c() << LabSummaryTexts()
+            << million << 50 << plainEnglishLabWording()
             << QStringLiteral("n = 1000000 · heads 500123 (50.01%) · 95%: 49.90%–50.10% · heads − n/2 = +123 · "
                               "current run 3 · longest 21 (expected ≈ 20.3)");
         QTest::newRow("p = 0.37: n·p, Schilling's expected run")
-            << LabCheckpoint{1000, 389, 12, 2, CoinSide::Pile} << 37 << QLocale::c() << LabSummaryTexts()
+            << LabCheckpoint{1000, 389, 12, 2, CoinSide::Pile} << 37 << plainEnglishLabWording()
             << QStringLiteral("n = 1000 · heads 389 (38.90%) · 95%: 34.01%–39.99% · heads − n·p = +19 · "
                               "current run 2 · longest 12 (expected ≈ 13.5)");
         QTest::newRow("a billion: a third decimal keeps the funnel's ends apart")
-            << LabCheckpoint{1000000000, 500012345, 30, 1, CoinSide::Face} << 50 << QLocale::c() << LabSummaryTexts()
+            << LabCheckpoint{1000000000, 500012345, 30, 1, CoinSide::Face} << 50 << plainEnglishLabWording()
             << QStringLiteral("n = 1000000000 · heads 500012345 (50.001%) · 95%: 49.997%–50.003% · "
                               "heads − n/2 = +12345 · current run 1 · longest 30 (expected ≈ 30.2)");
         QTest::newRow("nothing tossed yet")
-            << LabCheckpoint{} << 50 << QLocale::c() << LabSummaryTexts() << QStringLiteral("n = 0");
+            << LabCheckpoint{} << 50 << plainEnglishLabWording() << QStringLiteral("n = 0");
     }
 
     void summary()
     {
         QFETCH(LabCheckpoint, now);
         QFETCH(int, percentFace);
-        QFETCH(QLocale, locale);
-        QFETCH(LabSummaryTexts, texts);
-        QTEST(labSummary(now, percentFace, locale, texts), "summary");
+        QFETCH(Wording, words);
+        QTEST(labSummary(now, percentFace, words), "summary");
     }
 
     void noChartBeforeTheFirstToss()

@@ -192,20 +192,26 @@ private slots:
         QCOMPARE(run.n(), quint64(0));
     }
 
-    // A batch that would last for days ends soon after another thread asks.
+    // A batch that would last for days ends soon after another thread asks,
+    // whenever the stop comes, and leaves the run whole.
     void stopFromAnotherThread()
     {
         std::atomic_bool stop = false;
+        std::atomic_bool tossing = false;
         LabRun run(1, FairPercentFace);
-        std::atomic<quint64> tossed = 0;
-        std::unique_ptr<QThread> worker(QThread::create([&] { tossed = run.toss(~quint64(0) / 2, {&stop}); }));
+        quint64 tossed = 0;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            tossed = run.toss(LabRun::TossChunk);
+            tossing = true;
+            tossed += run.toss(~quint64(0) / 2, {&stop});
+        }));
         worker->start();
-        QTest::qWait(20);
+        QTRY_VERIFY(tossing.load());
         stop = true;
         QVERIFY(worker->wait(QDeadlineTimer(5000)));
 
-        QVERIFY(tossed > 0);
-        QCOMPARE(run.n(), quint64(tossed));
+        QVERIFY(tossed >= LabRun::TossChunk);
+        QCOMPARE(run.n(), tossed);
         QCOMPARE(run.checkpoints().constLast(), run.now());
     }
 

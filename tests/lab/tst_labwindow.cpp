@@ -114,11 +114,9 @@ T *series(LabWindow *window, const char *name)
 }
 
 // The summary's words in the active language file.
-LabSummaryTexts summaryWords()
+Wording summaryWords(const QLocale &locale)
 {
-    const auto word = [](const char *key) { return LangText(QString::fromLatin1(LabSection), QLatin1String(key)); };
-    return {word("SommaireFace"), word("SommairePourcent"), word("SommaireEntonnoir"),
-            word("SerieEnCours"), word("SommaireLongue"), word("SommaireAttendue")};
+    return Wording([](const QString &key) { return LangText(QString::fromLatin1(LabSection), key); }, locale);
 }
 
 } // namespace
@@ -169,7 +167,7 @@ private slots:
         expected.toss(1000000);
         QCOMPARE(window->lastView().run.now(), expected.now());
         QVERIFY2(window->summary().startsWith(start), qPrintable(window->summary()));
-        QCOMPARE(window->summary(), labSummary(expected.now(), 50, locale, summaryWords()));
+        QCOMPARE(window->summary(), labSummary(expected.now(), 50, summaryWords(locale)));
         // A screen reader reads the charts as the summary says them.
         QCOMPARE(window->charts()->accessibleDescription(), window->summary());
         for (QChartView *chart : window->charts()->views())

@@ -1,3 +1,5 @@
+#include "engine/labwords.h"
+#include "interfaces/labmodule.h"
 #include "platform/appfolder.h"
 #include "settings/language.h"
 #include "testfiles.h"
@@ -133,6 +135,18 @@ private slots:
         }
         QVERIFY(mnemonic(LangText(StatsSection, QStringLiteral("BtnFermer")))
                 != mnemonic(LangText(StatsSection, QStringLiteral("Graph"))));
+    }
+
+    // The command line's English and the English file's say the same.
+    void labSentencesAgreeWithTheCommandLine()
+    {
+        setApplicationFolder(qEnvironmentVariable("VIROLO_APP_DIR"));
+        LangFile = ::languageFilePath(QStringLiteral("English"));
+        for (const char *key : {"PhraseN", "PhraseFaces", "SommairePourcent", "SommaireEntonnoir", "PhraseEcartDemi",
+                                "PhraseEcartP", "PhraseSerie", "PhraseLongue"}) {
+            const QString name = QLatin1String(key);
+            QCOMPARE(LangText(QString::fromLatin1(LabSection), name), labEnglishText(name));
+        }
     }
 };
 

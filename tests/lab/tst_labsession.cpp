@@ -1,0 +1,138 @@
+#include "lab/labsession.h"
+#include "engine/labwords.h"
+#include "engine/tosshistory.h"
+#include "testfiles.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The English words, or the same with a French first part.
+Wording wordsFor(const QString &language)
+{
+    const bool french = language == u"fr";
+    return Wording(
+        [french](const QString &key) {
+            return french && key == u"PhraseN" ? QStringLiteral("nombre = %1") : labEnglishText(key);
+        },
+        QLocale::c());
+}
+
+// Waits until the session has answered its last request.
+void waitIdle(LabSession &session)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(session.viewsTaken() > 0 && !session.isBusy(), 30000);
+}
+
+// Waits for views until one satisfies the condition.
+template <typename Condition>
+bool viewComes(LabSession &session, Condition condition, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        if (condition(session.view()))
+            return true;
+        QSignalSpy spy(&session, &LabSession::viewChanged);
+        spy.wait(200);
+    }
+    return condition(session.view());
+}
+
+} // namespace
+
+class TestLabSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A continuous run never stops on its own: what is sent to the worker
+    // meanwhile shows in the views it goes on making.
+    void changesReachARunningWorker()
+    {
+        LabSession session;
+        session.setWording(wordsFor(QStringLiteral("en")));
+        session.restart(1, 50);
+        session.tossOrStop(10000); // a run from there has views at once
+        waitIdle(session);
+        session.runOrStop();
+        QVERIFY(viewComes(session, [](const LabView &view) { return view.busy; }));
+
+        session.setWording(wordsFor(QStringLiteral("fr")));
+        QVERIFY(viewComes(session, [](const LabView &view) {
+            return view.busy && view.summary.startsWith(QStringLiteral("nombre = "));
+        }));
+
+        const auto decadesOfPoints = [](const LabView &view) {
+            const QList<QPointF> &share = view.points.share;
+            return share.isEmpty() ? 0.0 : share.size() / std::max(1.0, share.constLast().x() - 3);
+        };
+        session.setPointsPerDecade(5);
+        QVERIFY(viewComes(session, [&](const LabView &view) { return view.busy && decadesOfPoints(view) < 10; }));
+        QVERIFY(session.isBusy());
+        session.runOrStop();
+        waitIdle(session);
+    }
+
+    void theSourceChangesAtOnceDuringARun()
+    {
+        QTemporaryDir dir;
+        const QString history = dir.filePath(QStringLiteral("tosses.csv"));
+        writeBytes(history, QByteArray(TossHistoryHeader) + tossHistoryLine({0, CoinSide::Face, CoinSide::Face, true})
+                                + tossHistoryLine({1, CoinSide::Face, CoinSide::Pile, false}));
+        LabSession session;
+        session.restart(1, 50);
+        session.tossOrStop(10000);
+        waitIdle(session);
+        session.runOrStop();
+        QVERIFY(viewComes(session, [](const LabView &view) { return view.busy; }));
+
+        session.showHistory(history);
+        QCOMPARE(session.source(), LabSession::Source::History);
+        QVERIFY(viewComes(session, [](const LabView &view) { return view.history.has_value(); }, 2000));
+        QCOMPARE(session.view().run.n(), quint64(2));
+        QVERIFY(!session.isBusy());
+    }
+
+    // A second press while a long batch runs stops it; it never adds a second batch.
+    void aSecondPressStopsALongBatch()
+    {
+        LabSession session;
+        session.restart(7, 50);
+        waitIdle(session);
+        session.tossOrStop(LabSession::StoppableBatch);
+        QVERIFY(session.isBusy());
+        session.tossOrStop(LabSession::StoppableBatch);
+        waitIdle(session);
+        QVERIFY(session.view().run.n() <= LabSession::StoppableBatch);
+    }
+
+    void smallBatchesAddUp()
+    {
+        LabSession session;
+        session.restart(7, 50);
+        for (int press = 0; press < 3; ++press)
+            session.tossOrStop(10);
+        QVERIFY(viewComes(session, [](const LabView &view) { return view.run.n() == 30; }));
+    }
+
+    // Closing never waits for a run to end by itself.
+    void goingAwayStopsTheWork()
+    {
+        QElapsedTimer timer;
+        {
+            LabSession session;
+            session.restart(1, 50);
+            session.tossOrStop(quint64(1) << 62);
+            QVERIFY(viewComes(session, [](const LabView &view) { return view.busy; }));
+            timer.start();
+        }
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    }
+};
+
+QTEST_MAIN(TestLabSession)
+#include "tst_labsession.moc"
