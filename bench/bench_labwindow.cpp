@@ -3,7 +3,7 @@
 // window's event loop, chart refreshes a second, resident memory growth), the
 // same on the projector, a continuous run, and how soon a stop takes effect.
 // bench/run.sh runs it under Xvfb.
-#include "lab/labcharts.h"
+#include "charts/labcharts.h"
 #include "lab/labwindow.h"
 #include "platform/appfolder.h"
 #include "residentmemory.h"

@@ -1,10 +1,10 @@
 #include "lab/labwindow.h"
 
 #include "engine/labcsv.h"
-#include "lab/labcharts.h"
+#include "charts/labcharts.h"
 #include "lab/labcontrols.h"
 #include "lab/labexport.h"
-#include "lab/projectorlook.h"
+#include "charts/projectorlook.h"
 
 #include <QApplication>
 #include <QCloseEvent>

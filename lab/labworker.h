@@ -1,36 +1,16 @@
 #pragma once
 
-#include "engine/labfigures.h"
-#include "engine/labhistory.h"
-#include "engine/labrun.h"
+#include "engine/labview.h"
 #include "engine/wording.h"
 #include "lab/labstopper.h"
 
-#include <QList>
 #include <QMutex>
-#include <QPointF>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
-
-// What the lab shows, made on the worker's thread so that a window or a
-// projector view only hands the point lists to its charts.
-struct LabView
-{
-    quint64 serial = 0; // of the request it answers
-    bool busy = false;  // that request goes on
-    LabRun run{0, FairPercentFace};
-    LabChartPoints points; // x = log10 n, the shares in percent
-    QString summary;
-
-    // The player's own tosses: what was analysed, and the rate of right
-    // guesses (as the share is drawn) against the same funnel as the share of Face.
-    std::optional<HistoryAnalysis> history;
-    QList<QPointF> rightGuessShare;
-};
 
 // How views are made, set from the session's thread and read by the worker
 // at every view: a change shows in the next view, even in the middle of a
@@ -118,12 +98,3 @@ private:
     LabRun m_run{0, FairPercentFace};
     std::optional<OwnTosses> m_own;
 };
-
-// The shares (fractions) of the points as percentages.
-QList<QPointF> inPercent(QList<QPointF> points);
-
-// The points with log10 n for n: the charts' x.
-QList<QPointF> onLogScale(QList<QPointF> points);
-
-// A run's chart points as the charts take them: shares in percent, x = log10 n.
-LabChartPoints chartPointsOf(const QList<LabCheckpoint> &checkpoints, int percentFace, double pointsPerDecade);

@@ -1,6 +1,6 @@
 #include "engine/labcsv.h"
 #include "ui/gamefixture.h"
-#include "lab/labcharts.h"
+#include "charts/labcharts.h"
 #include "lab/labwindow.h"
 #include "engine/tosshistory.h"
 #include "scripteddialogs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lab/labworker.h"
+#include "engine/labview.h"
 
 #include <QImage>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "lab/labcharts.h"
+#include "charts/labcharts.h"
 
-#include "lab/projectorlook.h"
+#include "charts/projectorlook.h"
 
 #include <QAreaSeries>
 #include <QChart>

@@ -1,4 +1,4 @@
-#include "lab/projectorlook.h"
+#include "charts/projectorlook.h"
 
 #include <algorithm>
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/labfigures.h"
+#include "engine/labhistory.h"
+#include "engine/labrun.h"
+
+#include <QList>
+#include <QPointF>
+
+#include <optional>
+
+// What a view of the lab shows, made off the window's thread so that a
+// window or a projector view only hands the point lists to its charts.
+struct LabView
+{
+    quint64 serial = 0; // of the request it answers
+    bool busy = false;  // that request goes on
+    LabRun run{0, FairPercentFace};
+    LabChartPoints points; // x = log10 n, the shares in percent
+    QString summary;
+
+    // The player's own tosses: what was analysed, and the rate of right
+    // guesses (as the share is drawn) against the same funnel as the share of Face.
+    std::optional<HistoryAnalysis> history;
+    QList<QPointF> rightGuessShare;
+};
+
+// The shares (fractions) of the points as percentages.
+QList<QPointF> inPercent(QList<QPointF> points);
+
+// The points with log10 n for n: the charts' x.
+QList<QPointF> onLogScale(QList<QPointF> points);
+
+// A run's chart points as the charts take them: shares in percent, x = log10 n.
+LabChartPoints chartPointsOf(const QList<LabCheckpoint> &checkpoints, int percentFace, double pointsPerDecade);
