@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,9 @@ struct LabHost
     // A text of the lab's section of the active language file, with the
     // English text standing in for a missing one. Looked up at each use.
     std::function<QString(const QString &key)> text;
+
+    // The locale of those texts, for the numbers written among them.
+    std::function<QLocale()> locale;
 
     // The lab's own state file, and the toss history the game keeps.
     QString statePath;

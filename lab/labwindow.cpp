@@ -123,7 +123,7 @@ void LabWindow::retranslate()
                         text("Entonnoir"), text("LigneP"), text("Justes"), text("Ecart"), text("Bande"),
                         text("SerieEnCours"), text("PlusLongue"), text("Attendue")});
     updateControls();
-    m_session.setWording(Wording(m_host.text, QLocale()));
+    m_session.setWording(Wording(m_host.text, m_host.locale ? m_host.locale() : QLocale()));
 }
 
 void LabWindow::updateControls()

@@ -23,6 +23,12 @@ QString LangTextOrEnglish(const QString &section, const QString &key)
     return expandLineBreaks(ReadProfileText(languageFilePath(QStringLiteral("English")), section, key));
 }
 
+QLocale languageLocale()
+{
+    const QString name = LangText(MainSection, QStringLiteral("Locale")).trimmed();
+    return name.isEmpty() ? QLocale::system() : QLocale(name);
+}
+
 QString expandLineBreaks(QString text)
 {
     return text.replace(QStringLiteral("%CRLF%"), QStringLiteral("\r\n"), Qt::CaseSensitive);

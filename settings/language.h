@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 
 // Full path of the active language file; empty until start-up sets it.
@@ -17,6 +18,11 @@ QString LangText(const QString &section, const QString &key);
 // A text of a later addition to the language files. A file made before it
 // lacks the key, so the English file's text stands in for a missing or empty one.
 QString LangTextOrEnglish(const QString &section, const QString &key);
+
+// The locale of the active language, for numbers written among its words:
+// the file's "Locale" (a name such as "fr_FR"), or the system's when the
+// file names none.
+QLocale languageLocale();
 
 // Every "%CRLF%" (exact case) becomes CR LF; the result is not scanned again.
 QString expandLineBreaks(QString text);

@@ -57,6 +57,7 @@ LabHost gameLabHost()
 {
     LabHost host;
     host.text = labText;
+    host.locale = languageLocale;
     host.statePath = labStatePath();
     host.historyPath = tossHistoryPath();
     host.inform = [](const QString &title, const QString &text) {
