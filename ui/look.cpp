@@ -216,11 +216,8 @@ void setOuterWidth(QWidget *window, int pixels)
     window->setFixedWidth(pixels - frame);
 }
 
-int captionWidth(const QWidget *control)
+QRect buttonCaptionArea(const QPushButton *button)
 {
-    const auto *button = qobject_cast<const QPushButton *>(control);
-    if (!button)
-        return control->sizeHint().width();
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
@@ -228,9 +225,16 @@ int captionWidth(const QWidget *control)
         option.features |= QStyleOptionButton::DefaultButton;
     if (button->autoDefault())
         option.features |= QStyleOptionButton::AutoDefaultButton;
-    const QStyle *style = button->style();
-    const int frame = button->width() - style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-    const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+}
+
+int captionWidth(const QWidget *control)
+{
+    const auto *button = qobject_cast<const QPushButton *>(control);
+    if (!button)
+        return control->sizeHint().width();
+    const int frame = button->width() - buttonCaptionArea(button).width();
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
     return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + frame + margin;
 }
 

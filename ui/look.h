@@ -6,6 +6,7 @@
 #include <QSize>
 
 class QMenuBar;
+class QPushButton;
 class QWidget;
 
 // Sizes of the windows are kept in twips, as they were drawn: 1440 to the inch,
@@ -39,6 +40,10 @@ int leftEdgeOnScreen(const QWidget *window, int preferredLeft, int outerWidthPix
 // The width of a window with its frame, and the way to set it.
 int outerWidth(const QWidget *window);
 void setOuterWidth(QWidget *window, int pixels);
+
+// The area inside a push button where its style draws the caption, centred
+// and never shortened.
+QRect buttonCaptionArea(const QPushButton *button);
 
 // The width a control needs to show its caption whole. A push button's size
 // hint keeps a minimum width of the style's own, which the windows' drawn

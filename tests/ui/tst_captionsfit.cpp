@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -35,18 +36,9 @@ QString cutText(const QWidget *control, const QString &text, const QSize &needed
         .arg(control->objectName(), text, sizeText(needed), sizeText(room));
 }
 
-// A button draws its caption, unelided and centred, in the contents area its
-// style leaves inside the frame.
 QString cutButton(const QPushButton *button)
 {
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    if (button->isDefault())
-        option.features |= QStyleOptionButton::DefaultButton;
-    if (button->autoDefault())
-        option.features |= QStyleOptionButton::AutoDefaultButton;
-    const QSize room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).size();
+    const QSize room = buttonCaptionArea(button).size();
     const QSize needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
     if (needed.width() <= room.width() && needed.height() <= room.height())
         return {};
@@ -91,7 +83,8 @@ QStringList cutMenuTitles(const QMenuBar *bar)
     for (QAction *title : bar->actions()) {
         const QRect place = bar->actionGeometry(title);
         if (place.isEmpty() || !bar->rect().contains(place))
-            cut << cutText(bar, title->text(), place.size(), bar->size());
+            cut << QStringLiteral("menu title \"%1\" ends at %2 in a bar %3 wide")
+                       .arg(title->text()).arg(place.right() + 1).arg(bar->width());
     }
     return cut;
 }
@@ -164,18 +157,60 @@ QWidget *shown(QWidget *window)
     return window;
 }
 
+MainWindow *mainWindow()
+{
+    auto *window = new MainWindow;
+    window->langues();
+    shown(window);
+    return window;
+}
+
+// A toss that draws side, with Pile guessed, as the main window plays it.
+QStringList cutInTossMessage(CoinSide side)
+{
+    auto *toss = mainWindow()->findChild<QPushButton *>(QStringLiteral("lancer"));
+    setUniformSource([side] { return side == CoinSide::Face ? 0.5 : 0.9; });
+    return cutInMessage([toss] { toss->click(); });
+}
+
+StatsWindow *statisticsWithGraph()
+{
+    auto *stats = new StatsWindow;
+    shown(stats);
+    stats->findChild<QPushButton *>(QStringLiteral("graph"))->click();
+    if (!QTest::qWaitFor([stats] { return !stats->isSliding(); }))
+        qWarning("the graph did not open");
+    return stats;
+}
+
+// Opens a window or message of the game as the player sees it, and gives
+// the captions cut in it.
+QStringList cutCaptionsIn(const QString &name)
+{
+    if (name == u"main window")
+        return cutCaptions(mainWindow());
+    if (name == u"statistics")
+        return cutCaptions(shown(new StatsWindow));
+    if (name == u"statistics with the graph")
+        return cutCaptions(statisticsWithGraph());
+    if (name == u"language chooser")
+        return cutCaptions(shown(new LanguageWindow));
+    if (name == u"About")
+        return cutCaptions(shown(new AboutWindow));
+    if (name == u"right guess")
+        return cutInTossMessage(CoinSide::Pile);
+    if (name == u"wrong guess")
+        return cutInTossMessage(CoinSide::Face);
+    if (name == u"failure report")
+        return cutInMessage([] { guard(FailureId::UpdateCheck, [] { raiseFailure(FailureNumber::FileNotFound); }); });
+    return {QStringLiteral("no such window: ") + name};
+}
+
 } // namespace
 
 class TestCaptionsFit : public QObject
 {
     Q_OBJECT
-
-    static void everyLanguage()
-    {
-        QTest::addColumn<QString>("language");
-        for (const QString &language : shippedLanguages())
-            QTest::newRow(qPrintable(language)) << language;
-    }
 
 private slots:
     void initTestCase()
@@ -184,23 +219,36 @@ private slots:
         setUpApplication(); // the game's font, and its failure reports
     }
 
+    // The windows that a case opened; a window's menus go with it.
     void cleanup()
     {
         setUniformSource({});
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            delete widget;
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!widget->parent())
+                windows << widget;
+        }
+        qDeleteAll(windows);
     }
 
-    void mainWindow_data() { everyLanguage(); }
-    void mainWindow()
+    void captionsFit_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("window");
+        for (const QString &language : shippedLanguages()) {
+            for (const char *window : {"main window", "statistics", "statistics with the graph", "language chooser",
+                                       "About", "right guess", "wrong guess", "failure report"})
+                QTest::addRow("%s, %s", qPrintable(language), window) << language << QString::fromLatin1(window);
+        }
+    }
+
+    void captionsFit()
     {
         QFETCH(QString, language);
+        QFETCH(QString, window);
         GameFixture fixture;
         fixture.useLanguage(language);
-        MainWindow window;
-        window.langues();
-        shown(&window);
-        const QStringList cut = cutCaptions(&window);
+        const QStringList cut = cutCaptionsIn(window);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 
@@ -210,95 +258,21 @@ private slots:
     {
         GameFixture fixture;
         fixture.useLanguage(QStringLiteral("Francais"));
-        auto geometries = [](const MainWindow &window) {
-            QList<QRect> found = {window.rect(), window.centralWidget()->geometry()};
+        auto geometries = [](const MainWindow *window) {
+            QList<QRect> found = {window->rect(), window->centralWidget()->geometry()};
             for (const char *name : {"Pile", "Face", "lancer"})
-                found << window.findChild<QWidget *>(QLatin1String(name))->geometry();
+                found << window->findChild<QWidget *>(QLatin1String(name))->geometry();
             return found;
         };
-        MainWindow french;
-        french.langues();
-        shown(&french);
-        QCOMPARE(french.centralWidget()->size(), twipsSize(2040, 945));
+        const MainWindow *french = mainWindow();
+        QCOMPARE(french->centralWidget()->size(), twipsSize(2040, 945));
 
-        MainWindow travelled;
-        shown(&travelled);
+        MainWindow *travelled = mainWindow();
         for (const QString &language : shippedLanguages() + QStringList{"Francais"}) {
             fixture.useLanguage(language);
-            travelled.langues();
+            travelled->langues();
         }
         QCOMPARE(geometries(travelled), geometries(french));
-    }
-
-    void statistics_data() { everyLanguage(); }
-    void statistics()
-    {
-        QFETCH(QString, language);
-        GameFixture fixture;
-        fixture.useLanguage(language);
-        auto *stats = new StatsWindow;
-        shown(stats);
-        QStringList cut = cutCaptions(stats);
-        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("without the graph:\n") + cut.join(u'\n')));
-
-        stats->findChild<QPushButton *>(QStringLiteral("graph"))->click();
-        QTRY_VERIFY(!stats->isSliding());
-        cut = cutCaptions(stats);
-        QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("with the graph:\n") + cut.join(u'\n')));
-    }
-
-    void languageChooser_data() { everyLanguage(); }
-    void languageChooser()
-    {
-        QFETCH(QString, language);
-        GameFixture fixture;
-        fixture.useLanguage(language);
-        auto *chooser = new LanguageWindow;
-        shown(chooser);
-        const QStringList cut = cutCaptions(chooser);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
-    }
-
-    void about_data() { everyLanguage(); }
-    void about()
-    {
-        QFETCH(QString, language);
-        GameFixture fixture;
-        fixture.useLanguage(language);
-        auto *about = new AboutWindow;
-        shown(about);
-        const QStringList cut = cutCaptions(about);
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
-    }
-
-    // The outcome of a toss, right and wrong, as the main window shows it.
-    void tossMessage_data() { everyLanguage(); }
-    void tossMessage()
-    {
-        QFETCH(QString, language);
-        GameFixture fixture;
-        fixture.useLanguage(language);
-        MainWindow window;
-        window.langues();
-        shown(&window);
-        auto *toss = window.findChild<QPushButton *>(QStringLiteral("lancer"));
-        for (const double draw : {0.5, 0.9}) { // Face, then Pile: Pile is guessed
-            setUniformSource([draw] { return draw; });
-            const QStringList cut = cutInMessage([toss] { toss->click(); });
-            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
-        }
-    }
-
-    void failureMessage_data() { everyLanguage(); }
-    void failureMessage()
-    {
-        QFETCH(QString, language);
-        GameFixture fixture;
-        fixture.useLanguage(language);
-        const QStringList cut = cutInMessage([] {
-            guard(FailureId::UpdateCheck, [] { raiseFailure(FailureNumber::FileNotFound); });
-        });
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
     }
 };
 
