@@ -216,7 +216,7 @@ private slots:
         const QByteArray english = readBytes(englishPath);
         const QByteArray bytes = readBytes(LangFile);
         QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString decoded = utf8.decode(bytes);
+        QVERIFY(!QString(utf8.decode(bytes)).isEmpty());
         QVERIFY2(!utf8.hasError(), "not UTF-8");
         QCOMPARE(bytes.contains("\r\n"), english.contains("\r\n"));
         QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
