@@ -14,18 +14,14 @@
 
 namespace {
 
-// The best of a few rounds, in outputs or tosses per second.
+// Tosses (or outputs) per second of one round.
 template <typename Op>
-double bestRate(quint64 count, Op op)
+double rateOf(quint64 count, Op op)
 {
-    double best = 0;
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        op(count);
-        best = std::max(best, count / (timer.nsecsElapsed() / 1e9));
-    }
-    return best;
+    QElapsedTimer timer;
+    timer.start();
+    op(count);
+    return count / (timer.nsecsElapsed() / 1e9);
 }
 
 } // namespace
@@ -37,21 +33,28 @@ int main(int argc, char *argv[])
 
     // Where results go, so that the timed loops are not optimised away.
     volatile quint64 sink = 0;
-    const double raw = bestRate(count, [&](quint64 outputs) {
+    const auto rawLoop = [&](quint64 outputs) {
         Xoshiro256StarStar generator = Xoshiro256StarStar::fromSeed(42);
         quint64 mixed = 0;
         for (quint64 i = 0; i < outputs; ++i)
             mixed ^= generator.next();
         sink = sink ^ mixed;
-    });
-    const double engine = bestRate(count, [&](quint64 tosses) {
+    };
+    const auto engineLoop = [&](quint64 tosses) {
         LabRun run(42, FairPercentFace);
         run.toss(tosses);
         sink = sink ^ run.faces();
-    });
+    };
+    // The two in turn, the best of each: both meet the same load on the machine.
+    double raw = 0;
+    double engine = 0;
+    for (int round = 0; round < 5; ++round) {
+        raw = std::max(raw, rateOf(count, rawLoop));
+        engine = std::max(engine, rateOf(count, engineLoop));
+    }
     std::printf("lab generator: %.0f million raw xoshiro256** outputs per second\n", raw / 1e6);
-    std::printf("lab engine: %.0f million tosses per second on one core (target: at least 200), "
-                "%.2f of the raw rate (target: at least 0.5)\n",
+    std::printf("lab engine: %.0f million tosses per second on one core with runs and checkpoints, "
+                "%.2f of the raw loop's rate (target: at least 0.9)\n",
                 engine / 1e6, engine / raw);
 
     const long kibBefore = residentKiB();
