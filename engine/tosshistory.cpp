@@ -1,16 +1,24 @@
 #include "engine/tosshistory.h"
 
+#include "engine/regularfile.h"
+
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
 #include <QTime>
 
-#include <utility>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // Longer than any line the game writes; a longer line is bad whatever it holds.
 constexpr qint64 MaxLineLength = 128;
+// What one read takes in: about two thousand lines, between two looks at the stop flag.
+constexpr qint64 ReadBlock = 64 * 1024;
+// The bytes kept before the offset; more than one line.
+constexpr qint64 TailLength = 2 * MaxLineLength;
 constexpr qint64 UnixEpochJulianDay = 2440588;
 
 QByteArray sideName(CoinSide side)
@@ -91,27 +99,140 @@ bool parseTossHistoryLine(QByteArrayView line, PlayedToss &toss)
     return true;
 }
 
+namespace {
+
+bool isHeader(QByteArrayView line)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return line == QByteArrayView(TossHistoryHeader).chopped(1);
+}
+
+qint64 modifiedNs(const struct stat &status)
+{
+    return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+}
+
+// Every byte asked for, unless the file ends first; -1 on an error.
+qint64 readAt(int fd, char *buffer, qint64 length, quint64 offset)
+{
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer, size_t(length), off_t(offset));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+class TossList : public TossSink
+{
+public:
+    void restart() override { tosses.clear(); }
+    void toss(const PlayedToss &toss) override { tosses.append(toss); }
+    void badLine() override {}
+
+    QList<PlayedToss> tosses;
+};
+
+} // namespace
+
+TossHistoryFollower::Read TossHistoryFollower::follow(TossSink &sink, const std::atomic_bool *stop)
+{
+    QString error;
+    const int fd = openRegularFile(m_path, O_RDONLY, &error);
+    struct stat status = {};
+    if (fd < 0 || ::fstat(fd, &status) != 0) {
+        if (fd >= 0) {
+            error = qt_error_string(errno);
+            ::close(fd);
+        }
+        *this = TossHistoryFollower(m_path);
+        m_error = error;
+        sink.restart();
+        return Read::Unreadable;
+    }
+    m_error.clear();
+    const bool sameFile = m_known && m_device == quint64(status.st_dev) && m_inode == quint64(status.st_ino);
+    const bool sameState = sameFile && m_size == status.st_size && m_modifiedNs == modifiedNs(status);
+    Read read = Read::Unchanged;
+    if (!sameState || !m_complete) {
+        // An append only ever makes the file longer; a file that shrank, or
+        // was touched without growing, may hold anything: it is read again.
+        const bool goesOn = sameFile && quint64(status.st_size) >= m_offset
+            && (sameState || status.st_size > m_size) && tailStillMatches(fd);
+        m_known = true;
+        m_device = quint64(status.st_dev);
+        m_inode = quint64(status.st_ino);
+        m_size = status.st_size;
+        m_modifiedNs = modifiedNs(status);
+        read = readFrom(fd, !goesOn, sink, stop);
+    }
+    ::close(fd);
+    return read;
+}
+
+bool TossHistoryFollower::tailStillMatches(int fd) const
+{
+    QByteArray now(m_tail.size(), Qt::Uninitialized);
+    return readAt(fd, now.data(), now.size(), m_offset - quint64(m_tail.size())) == m_tail.size() && now == m_tail;
+}
+
+TossHistoryFollower::Read TossHistoryFollower::readFrom(int fd, bool fromTheTop, TossSink &sink,
+                                                        const std::atomic_bool *stop)
+{
+    if (fromTheTop) {
+        m_offset = 0;
+        sink.restart();
+    }
+    char block[ReadBlock];
+    QByteArray line;       // the start of a line that goes on in the next block
+    bool overlong = false; // within a line too long to be one of ours: skipped to its end
+    quint64 position = m_offset;
+    m_complete = false;
+    for (;;) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
+        const qint64 got = readAt(fd, block, ReadBlock, position);
+        if (got <= 0) {
+            m_complete = got == 0;
+            break;
+        }
+        qint64 start = 0;
+        for (qint64 end; (end = qint64(QByteArrayView(block + start, got - start).indexOf('\n'))) >= 0;) {
+            const QByteArrayView piece(block + start, end);
+            const bool firstLine = m_offset == 0;
+            m_offset = position + quint64(start + end + 1);
+            start += end + 1;
+            PlayedToss toss;
+            const QByteArrayView whole = line.isEmpty() ? piece : QByteArrayView(line.append(piece.data(), piece.size()));
+            if (overlong || whole.size() > MaxLineLength || !parseTossHistoryLine(whole, toss)) {
+                if (!(firstLine && !overlong && isHeader(whole)))
+                    sink.badLine();
+            } else {
+                sink.toss(toss);
+            }
+            line.clear();
+            overlong = false;
+        }
+        if (!overlong) {
+            line.append(block + start, got - start);
+            if (line.size() > MaxLineLength) {
+                overlong = true;
+                line.clear();
+            }
+        }
+        position += quint64(got);
+    }
+    m_readTo = position;
+    const qint64 kept = std::min<qint64>(TailLength, qint64(m_offset));
+    m_tail.resize(kept);
+    if (readAt(fd, m_tail.data(), kept, m_offset - quint64(kept)) != kept)
+        m_known = false; // no append can be told from a rewrite now: the next read starts again
+    return fromTheTop ? Read::FromTheTop : Read::Appended;
+}
+
 QList<PlayedToss> readTossHistory(const QString &path)
 {
-    QList<PlayedToss> tosses;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return tosses;
-    char buffer[MaxLineLength + 2];
-    bool overlong = false; // within a line too long for the buffer: skipped to its end
-    for (;;) {
-        const qint64 length = file.readLine(buffer, sizeof buffer);
-        if (length <= 0)
-            break;
-        const QByteArrayView chunk(buffer, length);
-        if (!chunk.endsWith('\n')) {
-            // Either the buffer is full (the line goes on) or the file ends: a torn line.
-            overlong = true;
-            continue;
-        }
-        PlayedToss toss;
-        if (!std::exchange(overlong, false) && parseTossHistoryLine(chunk.chopped(1), toss))
-            tosses.append(toss);
-    }
-    return tosses;
+    TossList list;
+    TossHistoryFollower(path).follow(list);
+    return list.tosses;
 }
