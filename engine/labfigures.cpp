@@ -38,18 +38,6 @@ QString percentText(double share, int decimals)
     return QString::number(100 * share, 'f', decimals);
 }
 
-// One decimal, or more when a share of part of all would read 0 or 100.
-int decimalsForPartOf(quint64 part, quint64 all)
-{
-    const double share = double(part) / double(all);
-    int decimals = 1;
-    while (decimals < MostPercentDecimals
-           && ((part > 0 && percentText(share, decimals).toDouble() == 0)
-               || (part < all && percentText(share, decimals).toDouble() == 100)))
-        ++decimals;
-    return decimals;
-}
-
 } // namespace
 
 ShareFunnel shareFunnel(double p, quint64 n)
@@ -203,6 +191,17 @@ int percentDecimals(const ShareFunnel &funnel, double share)
     return decimals;
 }
 
+int partDecimals(quint64 part, quint64 all)
+{
+    const double share = all == 0 ? 0 : double(part) / double(all);
+    int decimals = 1;
+    while (decimals < MostPercentDecimals
+           && ((part > 0 && percentText(share, decimals).toDouble() == 0)
+               || (part < all && percentText(share, decimals).toDouble() == 100)))
+        ++decimals;
+    return decimals;
+}
+
 FunnelVisits funnelVisits(const QList<LabCheckpoint> &checkpoints, int percentFace)
 {
     FunnelVisits visits;
@@ -235,7 +234,7 @@ QString labSummary(const LabCheckpoint &now, int percentFace, const Wording &wor
             parts << words.form(QStringLiteral("PhraseHorsEntonnoir"), visits.checkpoints)
                          .arg(locale.toString(visits.outside), locale.toString(visits.checkpoints),
                               percent(double(visits.outside) / double(visits.checkpoints),
-                                      decimalsForPartOf(visits.outside, visits.checkpoints)));
+                                      partDecimals(visits.outside, visits.checkpoints)));
         parts << words.text(percentFace == FairPercentFace ? QStringLiteral("PhraseEcartDemi")
                                                            : QStringLiteral("PhraseEcartP"))
                      .arg(faceMinusNpText(faceMinusNp(now.faces, now.n, percentFace), locale))

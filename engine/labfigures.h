@@ -99,6 +99,10 @@ QList<LabCheckpoint> spacedOut(const QList<LabCheckpoint> &rows, double pointsPe
 // never reads as equal to an end that it is not equal to).
 int percentDecimals(const ShareFunnel &funnel, double share);
 
+// The decimals of part / all as a percentage: one, or more when it would
+// read 0 or 100 without being so.
+int partDecimals(quint64 part, quint64 all);
+
 // How often a run was outside its funnel: at how many of its checkpoints.
 struct FunnelVisits
 {
