@@ -33,6 +33,8 @@ public:
     // The Faces of each finished sample, in order.
     const QList<quint64> &faces() const { return m_faces; }
     quint64 count() const { return quint64(m_faces.size()); }
+    // Tosses drawn so far, those of a sample not yet finished included.
+    quint64 tossesDrawn() const { return count() * m_sampleSize + m_tossedInSample; }
     double share(qsizetype sample) const { return double(m_faces[sample]) / double(m_sampleSize); }
 
     // The closed interval, in whole Faces, and how many samples fall in it.

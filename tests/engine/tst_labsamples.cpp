@@ -77,6 +77,8 @@ private slots:
         QCOMPARE(samples.count(), quint64(0));
 
         const TossLimits past{nullptr, std::chrono::steady_clock::now()};
+        QCOMPARE(samples.draw(2, past), quint64(0));
+        QCOMPARE(samples.tossesDrawn(), LabRun::TossChunk);
         quint64 calls = 0;
         while (samples.count() < 2) {
             samples.draw(2 - samples.count(), past);
