@@ -2,11 +2,10 @@
 
 #include "engine/regularfile.h"
 
-#include <QDate>
 #include <QDateTime>
-#include <QTime>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,18 +18,24 @@ constexpr qint64 MaxLineLength = 128;
 constexpr qint64 ReadBlock = 64 * 1024;
 // The bytes kept before the offset; more than one line.
 constexpr qint64 TailLength = 2 * MaxLineLength;
-constexpr qint64 UnixEpochJulianDay = 2440588;
 
 QByteArray sideName(CoinSide side)
 {
     return side == CoinSide::Face ? QByteArrayLiteral("Face") : QByteArrayLiteral("Pile");
 }
 
-bool parseSide(QByteArrayView text, CoinSide &side)
+// The game's line has one layout, "YYYY-MM-DDTHH:MM:SSZ,Side,Side,R": the
+// fields sit at fixed places.
+constexpr qsizetype LineLength = 32;
+constexpr qsizetype GuessAt = 21;
+constexpr qsizetype SideAt = 26;
+constexpr qsizetype RightAt = 31;
+
+bool parseSide(const char *text, CoinSide &side)
 {
-    if (text == "Face")
+    if (std::memcmp(text, "Face", 4) == 0)
         side = CoinSide::Face;
-    else if (text == "Pile")
+    else if (std::memcmp(text, "Pile", 4) == 0)
         side = CoinSide::Pile;
     else
         return false;
@@ -38,10 +43,10 @@ bool parseSide(QByteArrayView text, CoinSide &side)
 }
 
 // Digits at [pos, pos + count) of text, or -1.
-int digitsAt(QByteArrayView text, qsizetype pos, qsizetype count)
+int digitsAt(const char *text, int pos, int count)
 {
     int value = 0;
-    for (qsizetype i = pos; i < pos + count; ++i) {
+    for (int i = pos; i < pos + count; ++i) {
         if (text[i] < '0' || text[i] > '9')
             return -1;
         value = value * 10 + (text[i] - '0');
@@ -49,17 +54,43 @@ int digitsAt(QByteArrayView text, qsizetype pos, qsizetype count)
     return value;
 }
 
-// "YYYY-MM-DDTHH:MM:SSZ", nothing else.
-bool parseUtcTime(QByteArrayView text, qint64 &utcSeconds)
+bool isLeapYear(int year)
 {
-    if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':'
-        || text[16] != ':' || text[19] != 'Z')
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month)
+{
+    static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : Days[month - 1];
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar (H. Hinnant's days_from_civil).
+qint64 daysSinceEpoch(int year, int month, int day)
+{
+    year -= month <= 2;
+    const qint64 era = year / 400; // years from 1: never negative
+    const qint64 yearOfEra = year - era * 400;
+    const qint64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const qint64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// "YYYY-MM-DDTHH:MM:SSZ", nothing else; a year from 1, as QDate counts them.
+bool parseUtcTime(const char *text, qint64 &utcSeconds)
+{
+    if (text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' || text[19] != 'Z')
         return false;
-    const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
-    const QTime time(digitsAt(text, 11, 2), digitsAt(text, 14, 2), digitsAt(text, 17, 2));
-    if (digitsAt(text, 0, 4) < 0 || !date.isValid() || !time.isValid())
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour < 0 || hour > 23
+        || minute < 0 || minute > 59 || second < 0 || second > 59)
         return false;
-    utcSeconds = (date.toJulianDay() - UnixEpochJulianDay) * 86400 + time.msecsSinceStartOfDay() / 1000;
+    utcSeconds = daysSinceEpoch(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
     return true;
 }
 
@@ -77,22 +108,15 @@ bool parseTossHistoryLine(QByteArrayView line, PlayedToss &toss)
 {
     if (line.endsWith('\r'))
         line.chop(1);
-    QByteArrayView fields[4];
-    qsizetype start = 0;
-    for (int i = 0; i < 4; ++i) {
-        const qsizetype comma = i < 3 ? line.indexOf(',', start) : line.size();
-        if (comma < 0)
-            return false;
-        fields[i] = line.sliced(start, comma - start);
-        start = comma + 1;
-    }
-    if (fields[3].contains(','))
+    if (line.size() != LineLength)
         return false;
+    const char *text = line.data();
     PlayedToss parsed;
-    if (!parseUtcTime(fields[0], parsed.utcSeconds) || !parseSide(fields[1], parsed.guess)
-        || !parseSide(fields[2], parsed.side) || (fields[3] != "1" && fields[3] != "0"))
+    if (text[GuessAt - 1] != ',' || text[SideAt - 1] != ',' || text[RightAt - 1] != ','
+        || !parseUtcTime(text, parsed.utcSeconds) || !parseSide(text + GuessAt, parsed.guess)
+        || !parseSide(text + SideAt, parsed.side) || (text[RightAt] != '1' && text[RightAt] != '0'))
         return false;
-    parsed.right = fields[3] == "1";
+    parsed.right = text[RightAt] == '1';
     if (parsed.right != (parsed.guess == parsed.side))
         return false;
     toss = parsed;

@@ -1,7 +1,9 @@
 #include "engine/durablefile.h"
+#include "engine/splitmix64.h"
 #include "engine/tosshistory.h"
 #include "testfiles.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -73,6 +75,27 @@ private slots:
                  QByteArray("2026-12-13T02:30:05Z,Pile,Face,0\n"));
         QCOMPARE(tossHistoryLine(played(0, CoinSide::Face, CoinSide::Face)),
                  QByteArray("1970-01-01T00:00:00Z,Face,Face,1\n"));
+    }
+
+    // The line's time read back to the second, over the years a line can
+    // hold, and the calendar's leap days.
+    void timesReadBack()
+    {
+        SplitMix64 random(3);
+        const qint64 first = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC).toSecsSinceEpoch();
+        const qint64 last = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC).toSecsSinceEpoch();
+        for (int i = 0; i < 20000; ++i) {
+            const qint64 seconds = first + qint64(random.next() % quint64(last - first + 1));
+            const PlayedToss toss = played(seconds, CoinSide::Face, CoinSide::Pile);
+            PlayedToss back;
+            QVERIFY(parseTossHistoryLine(tossHistoryLine(toss).chopped(1), back));
+            QCOMPARE(back, toss);
+        }
+        PlayedToss back;
+        for (const char *day : {"2000-02-29", "2024-02-29", "0004-02-29"})
+            QVERIFY2(parseTossHistoryLine(QByteArray(day) + "T00:00:00Z,Face,Face,1", back), day);
+        for (const char *day : {"1900-02-29", "2100-02-29", "2023-02-29", "0000-01-01", "2026-13-01", "2026-04-31"})
+            QVERIFY2(!parseTossHistoryLine(QByteArray(day) + "T00:00:00Z,Face,Face,1", back), day);
     }
 
     void read_data()
