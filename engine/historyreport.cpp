@@ -75,9 +75,7 @@ QStringList historyReport(const HistoryAnalysis &analysis, const Wording &words)
 {
     const QLocale &locale = words.locale();
     const auto number = [&](quint64 value) { return locale.toString(value); };
-    const auto percent = [&](double share) {
-        return words.text(QStringLiteral("SommairePourcent")).arg(locale.toString(100 * share, 'f', 1));
-    };
+    const auto percent = [&](double share) { return percentWords(words, share, 1); };
 
     QStringList lines;
     if (analysis.all.guesses == 0) {

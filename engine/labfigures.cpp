@@ -191,6 +191,11 @@ int percentDecimals(const ShareFunnel &funnel, double share)
     return decimals;
 }
 
+QString percentWords(const Wording &words, double share, int decimals)
+{
+    return words.text(QStringLiteral("SommairePourcent")).arg(words.locale().toString(100 * share, 'f', decimals));
+}
+
 int partDecimals(quint64 part, quint64 all)
 {
     const double share = all == 0 ? 0 : double(part) / double(all);
@@ -224,9 +229,7 @@ QString labSummary(const LabCheckpoint &now, int percentFace, const Wording &wor
         const ShareFunnel funnel = shareFunnel(p, now.n);
         const double share = double(now.faces) / double(now.n);
         const int decimals = percentDecimals(funnel, share);
-        const auto percent = [&](double value, int places) {
-            return words.text(QStringLiteral("SommairePourcent")).arg(locale.toString(100 * value, 'f', places));
-        };
+        const auto percent = [&](double value, int places) { return percentWords(words, value, places); };
         parts << words.text(QStringLiteral("PhraseFaces")).arg(locale.toString(now.faces), percent(share, decimals))
               << words.text(QStringLiteral("PhraseEntonnoir"))
                      .arg(percent(funnel.low, decimals), percent(funnel.high, decimals));

@@ -94,6 +94,9 @@ LabChartPoints labChartPoints(const QList<LabCheckpoint> &checkpoints, int perce
 // row at n = 0 never.
 QList<LabCheckpoint> spacedOut(const QList<LabCheckpoint> &rows, double pointsPerDecade);
 
+// A share as a percentage in the words' language and locale: "50.01%", "50,01 %".
+QString percentWords(const Wording &words, double share, int decimals);
+
 // The decimals of the percentages in the summary line: 2, or as many more as
 // it takes for the funnel's two ends, and the share, to read apart (a share
 // never reads as equal to an end that it is not equal to).

@@ -107,9 +107,7 @@ QString samplesSummary(const LabSamples &samples, const Wording &words)
     const double p = faceProbability(samples.percentFace());
     const ShareFunnel interval = shareFunnel(p, samples.sampleSize());
     const int decimals = percentDecimals(interval, p);
-    const auto percent = [&](double share, int places) {
-        return words.text(QStringLiteral("SommairePourcent")).arg(locale.toString(100 * share, 'f', places));
-    };
+    const auto percent = [&](double share, int places) { return percentWords(words, share, places); };
     const double insideShare = samples.count() == 0 ? 0 : double(samples.inside()) / double(samples.count());
     return words.form(QStringLiteral("PhraseEchantillons"), samples.count())
         .arg(locale.toString(samples.count()), locale.toString(samples.sampleSize()), percent(interval.low, decimals),
