@@ -9,8 +9,8 @@ rounds=${rounds:-31}
 
 if [ -z "${BENCH_UNDER_X:-}" ]; then
     scripts/setup.sh > /dev/null
-    cmake --build build --target bench_core bench_keep bench_lab bench_labwindow bench_gui bench_bare \
-        bench_download > /dev/null
+    cmake --build build --target bench_core bench_keep bench_lab bench_labhistory bench_labwindow bench_gui \
+        bench_bare bench_download > /dev/null
     XDG_CONFIG_HOME=$(mktemp -d)
     XDG_RUNTIME_DIR=$(mktemp -d)
     export XDG_CONFIG_HOME XDG_RUNTIME_DIR BENCH_UNDER_X=1 rounds
@@ -19,6 +19,7 @@ if [ -z "${BENCH_UNDER_X:-}" ]; then
     build/bench/bench_core
     build/bench/bench_keep
     build/bench/bench_lab
+    build/bench/bench_labhistory
     build/bench/bench_download
     exit 0
 fi

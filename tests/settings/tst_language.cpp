@@ -238,8 +238,12 @@ private slots:
     {
         setApplicationFolder(qEnvironmentVariable("VIROLO_APP_DIR"));
         LangFile = ::languageFilePath(QStringLiteral("English"));
-        for (const char *key : {"PhraseN", "PhraseFaces", "SommairePourcent", "SommaireEntonnoir", "PhraseEcartDemi",
-                                "PhraseEcartP", "PhraseSerie", "PhraseLongue"}) {
+        for (const char *key :
+             {"PhraseN", "PhraseFaces", "SommairePourcent", "PhraseEntonnoir", "PhraseHorsEntonnoir", "PhraseEcartDemi",
+              "PhraseEcartP", "PhraseSerie", "PhraseLongue", "HistoVide", "HistoJustes", "HistoApresSerie",
+              "HistoApresSerieAucun", "HistoVerdictTropPeu", "HistoVerdictErreur", "HistoVerdictMainChaude",
+              "HistoVerdictAucun", "HistoResultat", "HistoPlusLongueAttendue", "HistoLignesIgnorees",
+              "PhraseEchantillons"}) {
             const QString name = QLatin1String(key);
             QCOMPARE(LangText(QString::fromLatin1(LabSection), name), labEnglishText(name));
         }
