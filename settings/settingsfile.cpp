@@ -1,13 +1,15 @@
 #include "settings/settingsfile.h"
 
 #include "core/failure.h"
-#include "engine/regularfile.h"
+#include "engine/durablefile.h"
 #include "engine/wholefile.h"
 #include "platform/filehelpers.h"
 #include "platform/filelock.h"
 #include "product.h"
 #include "settings/language.h"
 #include "settings/profile.h"
+#include "settings/settingsbackup.h"
+#include "settings/settingsreset.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,8 +19,6 @@
 #include <QThread>
 
 #include <cmath>
-#include <functional>
-#include <optional>
 
 GameConfig settingsBaseline;
 
@@ -36,18 +36,7 @@ constexpr int LoadLockWaitMs = 500;
 constexpr qint64 MaxSettingsFileSize = 1024 * 1024;
 
 QString backupKeptAtLoad;
-
-enum class SaveKind { Merge, ZeroCounts };
-
-QString settingsFolder()
-{
-    return SpecialFolderPath(AppDataFolderId) + QLatin1String(SettingsDir);
-}
-
-QString backupPathOf(const QString &path)
-{
-    return path + QStringLiteral(".bak");
-}
+bool resetFinishedAtLoad = false;
 
 QString readValue(const QString &path, const QString &section, const QString &key)
 {
@@ -57,48 +46,6 @@ QString readValue(const QString &path, const QString &section, const QString &ke
 QString flagText(qint16 flag)
 {
     return flag != FlagFalse ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-// The settings writer's failures: a file that cannot be made, or a write
-// that did not reach the disk whole (the old file then stays).
-void openOrFail(WholeFileWriter &writer)
-{
-    if (!writer.open())
-        raiseFailure(FailureNumber::PathFileAccess);
-}
-
-void commitOrFail(WholeFileWriter &writer)
-{
-    if (!writer.commit())
-        raiseFailure(FailureNumber::DeviceIO);
-}
-
-void writeWhole(const QString &path, const QByteArray &content)
-{
-    WholeFileWriter file(path);
-    openOrFail(file);
-    if (!file.write(content))
-        raiseFailure(FailureNumber::DeviceIO);
-    commitOrFail(file);
-}
-
-// Copied block by block: the file may be far larger than any settings file.
-void keepBackupOf(const QString &path)
-{
-    QFile old(path);
-    if (!openRegularFile(old, QIODevice::ReadOnly))
-        raiseFailure(FailureNumber::PathFileAccess);
-    WholeFileWriter copy(backupPathOf(path));
-    openOrFail(copy);
-    QByteArray block(64 * 1024, Qt::Uninitialized);
-    qint64 count;
-    while ((count = old.read(block.data(), block.size())) > 0) {
-        if (!copy.write(QByteArrayView(block.constData(), count)))
-            raiseFailure(FailureNumber::DeviceIO);
-    }
-    if (count != 0)
-        raiseFailure(FailureNumber::DeviceIO);
-    commitOrFail(copy);
 }
 
 bool isOversize(const QString &path)
@@ -115,20 +62,6 @@ void readSettingsInto(const QString &path, GameConfig &config)
     config.TirageTotal = textToInt16(readValue(path, SettingsStatsSection, QStringLiteral("TirageTotal")));
     config.TirageDeBon = textToInt16(readValue(path, SettingsStatsSection, QStringLiteral("TirageDeBon")));
     config.TirageDeFace = textToInt16(readValue(path, SettingsStatsSection, QStringLiteral("TirageDeFace")));
-}
-
-// What the file holds now, or nothing when it cannot be read whole.
-std::optional<GameConfig> readWholeSettings(const QString &path)
-{
-    if (isOversize(path))
-        return std::nullopt;
-    GameConfig config;
-    try {
-        readSettingsInto(path, config);
-    } catch (const Failure &) {
-        return std::nullopt;
-    }
-    return config;
 }
 
 bool lockedLongerThan(const QString &path, int timeoutMs)
@@ -148,8 +81,23 @@ bool lockedLongerThan(const QString &path, int timeoutMs)
 void keepBackupAtLoad(const QString &path)
 {
     try {
-        keepBackupOf(path);
-        backupKeptAtLoad = backupPathOf(path);
+        backupKeptAtLoad = keepSettingsBackup(path);
+    } catch (...) {
+    }
+}
+
+// A reset that a kill or a power cut stopped is finished at start-up when no
+// other program holds the file; otherwise the first save finishes it. Its
+// failure is the first save's to report.
+void finishResetAtLoad(const QString &path)
+{
+    if (!resetWasCutShort())
+        return;
+    FileLock fileLock;
+    if (!fileLock.lock(path, LoadLockWaitMs))
+        return;
+    try {
+        resetFinishedAtLoad = finishCutShortReset();
     } catch (...) {
     }
 }
@@ -195,65 +143,12 @@ qint16 addCounts(qint16 file, qint16 baseline, qint16 mine, bool &overflow)
     return qint16(sum);
 }
 
-// Every save holds two locks. The folder's keeps the writers of all running
-// copies apart: each save replaces the file, so a lock on the file alone would
-// not stop a copy that opens the new file while another still reads the old
-// one. The file's own lock is what start-up tests, as before.
-void saveUnderLock(SaveKind kind, const std::function<void(const QString &path)> &beforeWrite = {})
-{
-    const QString path = settingsFilePath();
-    const QString folder = settingsFolder();
-    if (!FileIsPresent(path)
-        && (SpecialFolderPath(AppDataFolderId).isEmpty() || !QDir().mkpath(folder)))
-        raiseFailure(FailureNumber::PathNotFound);
-
-    FileLock folderLock;
-    FileLock fileLock;
-    if (!folderLock.lock(folder, SaveLockTimeoutMs) || !fileLock.lock(path, SaveLockTimeoutMs))
-        raiseFailure(FailureNumber::PathFileAccess);
-    removeFilesLeftBySaves(folder);
-    removeLeftTemporaries(path);
-    removeLeftTemporaries(backupPathOf(path));
-    if (beforeWrite)
-        beforeWrite(path);
-
-    GameConfig record = gameConfig;
-    bool overflow = false;
-    if (FileIsPresent(path)) {
-        if (const std::optional<GameConfig> current = readWholeSettings(path))
-            record = mergedSettings(*current, settingsBaseline, gameConfig, overflow);
-        else
-            keepBackupOf(path);
-    }
-    if (kind == SaveKind::ZeroCounts) {
-        record.TirageTotal = record.TirageDeBon = record.TirageDeFace = 0;
-        overflow = false;
-    }
-    writeWhole(path, settingsFileText(record));
-    gameConfig = record;
-    settingsBaseline = record;
-    if (overflow)
-        raiseFailure(FailureNumber::Overflow);
-}
-
-void setHistoryAside(const QDateTime &now)
-{
-    const QString folder = settingsFolder();
-    const QString history = tossHistoryPath();
-    if (!FileIsPresent(history))
-        return;
-    for (int attempt = 1; attempt <= 99; ++attempt) {
-        const QString aside = folder + historyAsideName(now, attempt);
-        // Never over an existing file: rename refuses a name that is taken.
-        if (QFile::rename(history, aside))
-            return;
-        if (!QFileInfo::exists(aside))
-            break;
-    }
-    raiseFailure(FailureNumber::PathFileAccess);
-}
-
 } // namespace
+
+QString settingsFolder()
+{
+    return SpecialFolderPath(AppDataFolderId) + QLatin1String(SettingsDir);
+}
 
 QString settingsFilePath()
 {
@@ -299,11 +194,13 @@ qint16 textToInt16(const QString &text)
 void LoadSettings()
 {
     backupKeptAtLoad.clear();
+    resetFinishedAtLoad = false;
     const QString path = settingsFilePath();
     // Waiting for the writers' lock lets a save in progress end, and keeps the
     // six values from coming from two different saves. Past the wait, read anyway.
     FileLock writers;
-    writers.lock(settingsFolder(), LoadLockWaitMs);
+    if (writers.lock(settingsFolder(), LoadLockWaitMs))
+        finishResetAtLoad(path);
 
     if (!FileIsPresent(path)) {
         gameConfig = GameConfig::defaults();
@@ -332,6 +229,11 @@ void LoadSettings()
 QString settingsBackupKeptAtLoad()
 {
     return backupKeptAtLoad;
+}
+
+bool settingsResetFinishedAtLoad()
+{
+    return resetFinishedAtLoad;
 }
 
 GameConfig mergedSettings(const GameConfig &file, const GameConfig &baseline, const GameConfig &mine,
@@ -374,24 +276,74 @@ QByteArray settingsFileText(const GameConfig &config)
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
+// What the file holds now, or nothing when it cannot be read whole.
+std::optional<GameConfig> readWholeSettings(const QString &path)
+{
+    if (isOversize(path))
+        return std::nullopt;
+    GameConfig config;
+    try {
+        readSettingsInto(path, config);
+    } catch (const Failure &) {
+        return std::nullopt;
+    }
+    return config;
+}
+
+// Every save holds two locks. The folder's keeps the writers of all running
+// copies apart: each save replaces the file, so a lock on the file alone would
+// not stop a copy that opens the new file while another still reads the old
+// one. The file's own lock is what start-up tests, as before.
+void underWritersLock(const std::function<void()> &steps)
+{
+    const QString path = settingsFilePath();
+    const QString folder = settingsFolder();
+    if (!FileIsPresent(path) && (SpecialFolderPath(AppDataFolderId).isEmpty() || !makeFolderDurably(folder)))
+        raiseFailure(FailureNumber::PathNotFound);
+
+    FileLock folderLock;
+    FileLock fileLock;
+    if (!folderLock.lock(folder, SaveLockTimeoutMs) || !fileLock.lock(path, SaveLockTimeoutMs))
+        raiseFailure(FailureNumber::PathFileAccess);
+    removeFilesLeftBySaves(folder);
+    removeLeftTemporaries(path);
+    removeLeftTemporaries(settingsBackupName(path, 1));
+    finishCutShortReset();
+    steps();
+}
+
+GameConfig recordToSave(bool &overflow)
+{
+    const QString path = settingsFilePath();
+    if (!FileIsPresent(path))
+        return gameConfig;
+    const std::optional<GameConfig> current = readWholeSettings(path);
+    if (!current) {
+        keepSettingsBackup(path);
+        return gameConfig;
+    }
+    return mergedSettings(*current, settingsBaseline, gameConfig, overflow);
+}
+
+void writeSettingsFile(const GameConfig &record)
+{
+    WholeFileWriter file(settingsFilePath());
+    if (!file.open())
+        raiseFailure(FailureNumber::PathFileAccess);
+    // A write that did not reach the disk whole: the old file stays.
+    if (!file.write(settingsFileText(record)) || !file.commit())
+        raiseFailure(FailureNumber::DeviceIO);
+}
+
 void SaveSettings()
 {
-    saveUnderLock(SaveKind::Merge);
-}
-
-QString historyAsideName(const QDateTime &now, int attempt)
-{
-    QString name = QStringLiteral("Virolo v2 tosses ") + now.toString(QStringLiteral("yyyy-MM-dd HHmmss"));
-    if (attempt > 1)
-        name += QStringLiteral(" (%1)").arg(attempt);
-    return name + QStringLiteral(".csv");
-}
-
-void resetStatistics(const QDateTime &now)
-{
-    saveUnderLock(SaveKind::ZeroCounts, [&](const QString &path) {
-        if (FileIsPresent(path))
-            keepBackupOf(path);
-        setHistoryAside(now);
+    underWritersLock([] {
+        bool overflow = false;
+        const GameConfig record = recordToSave(overflow);
+        writeSettingsFile(record);
+        gameConfig = record;
+        settingsBaseline = record;
+        if (overflow)
+            raiseFailure(FailureNumber::Overflow);
     });
 }

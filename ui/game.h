@@ -29,6 +29,7 @@ public:
 
 private:
     void tellAboutBackup();
+    void tellAboutFinishedReset();
 
     MainWindow m_window;
     bool m_started = false;
