@@ -2,13 +2,16 @@
 // toss button does), for tests and for the kill -9 loop (scripts/killloop.sh):
 //   virolo_tossdriver [--tosses N] [--guess pile|face|alternate] [--pause-ms M]
 //                     [--file-size-limit BYTES] [--reset-every K]
-//                     [--reset-stop-at STEP] [--load-only]
+//                     [--reset-step-pause-ms M] [--reset-stop-at STEP]
+//                     [--load-only]
 // Loads the settings as start-up does, prints "kept N" once each toss is kept,
 // and saves at the end as shutdown does (without --tosses it plays until
 // killed). The outcome message is closed at once. The settings folder follows
 // XDG_CONFIG_HOME. Failures go to stderr.
 // --reset-every K resets the statistics after every K tosses and prints
-// "reset" once each is done (scripts/resetkillloop.sh); --reset-stop-at STEP
+// "reset" once each is done (scripts/resetkillloop.sh), and with
+// --reset-step-pause-ms pauses after each file step of a reset, as a slow
+// disk would, so that random kills land inside resets; --reset-stop-at STEP
 // resets at once and ends the process with status 9, as a kill would, right
 // after that file step of the reset (settings/settingsreset.h); --load-only
 // loads, as start-up does, prints "total N" and ends.
@@ -50,6 +53,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("pause-ms"), QStringLiteral("Pause after each toss."), QStringLiteral("M"), QStringLiteral("0")},
         {QStringLiteral("file-size-limit"), QStringLiteral("RLIMIT_FSIZE for the whole run."), QStringLiteral("BYTES")},
         {QStringLiteral("reset-every"), QStringLiteral("Reset after every K tosses."), QStringLiteral("K"), QStringLiteral("0")},
+        {QStringLiteral("reset-step-pause-ms"), QStringLiteral("Pause after each step of a reset."), QStringLiteral("M"), QStringLiteral("0")},
         {QStringLiteral("reset-stop-at"), QStringLiteral("Reset, and end right after this step."), QStringLiteral("STEP")},
         {QStringLiteral("load-only"), QStringLiteral("Load, print the total, end.")},
     });
@@ -82,6 +86,8 @@ int main(int argc, char *argv[])
         guard(FailureId::ResetCommand, [] { resetStatistics(); });
         return 0;
     }
+    if (const int stepPauseMs = parser.value(QStringLiteral("reset-step-pause-ms")).toInt(); stepPauseMs > 0)
+        setResetStepHook([stepPauseMs](int) { QThread::msleep(stepPauseMs); });
     for (qint64 toss = 1; tosses == 0 || toss <= tosses; ++toss) {
         if (!playToss(guessFor(guessMode, toss)))
             break;
