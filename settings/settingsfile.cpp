@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <cmath>
@@ -99,37 +98,6 @@ void finishResetAtLoad(const QString &path)
     try {
         resetFinishedAtLoad = finishCutShortReset();
     } catch (...) {
-    }
-}
-
-// Earlier builds, before the whole-file writer, wrote under the file's name, a
-// dot and six random letters, then renamed over the file: a kill in between
-// left that file behind. Six
-// letters that read as a word ("backup", "BACKUP", "Backup") are far more
-// likely the player's own copy than chance, so those stay.
-bool isLeftBySave(const QString &name)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^%1(\\.bak)?\\.([A-Za-z]{6})$").arg(QRegularExpression::escape(QLatin1String(SettingsFileName))));
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch())
-        return false;
-    const QString letters = match.captured(2);
-    const QString tail = letters.mid(1);
-    const bool word = letters == letters.toLower() || letters == letters.toUpper()
-        || (letters[0].isUpper() && tail == tail.toLower());
-    return !word;
-}
-
-// Only under the writers' lock: no other copy is then between its write and its rename.
-void removeFilesLeftBySaves(const QString &folder)
-{
-    const QString name = QLatin1String(SettingsFileName);
-    const QFileInfoList candidates = QDir(folder).entryInfoList(
-        {name + QStringLiteral(".??????"), name + QStringLiteral(".bak.??????")}, QDir::Files | QDir::Hidden);
-    for (const QFileInfo &file : candidates) {
-        if (!file.isSymLink() && isLeftBySave(file.fileName()))
-            QFile::remove(file.filePath());
     }
 }
 
@@ -305,7 +273,10 @@ void underWritersLock(const std::function<void()> &steps)
     FileLock fileLock;
     if (!folderLock.lock(folder, SaveLockTimeoutMs) || !fileLock.lock(path, SaveLockTimeoutMs))
         raiseFailure(FailureNumber::PathFileAccess);
-    removeFilesLeftBySaves(folder);
+    // Only the writers' own temporaries, which no one can take for a file of
+    // theirs. Earlier builds named theirs "Virolo v2.ini." and six random
+    // letters, which a player's own copy ("Virolo v2.ini.MyCopy") may be
+    // named too: those are left alone.
     removeLeftTemporaries(path);
     removeLeftTemporaries(settingsBackupName(path, 1));
     finishCutShortReset();

@@ -300,20 +300,21 @@ private slots:
         QVERIFY(!QFileInfo::exists(backupPath()));
     }
 
+    // A save clears what killed writers left under names of their own, and
+    // nothing that another program or the player may have named.
     void filesLeftBySavesAreRemoved_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("settings temporary") << "Virolo v2.ini.efNHNk" << true;
-        QTest::newRow("backup temporary") << "Virolo v2.ini.bak.QwErTy" << true;
+        QTest::newRow("settings temporary") << "Virolo v2.ini.efNHNk.partial" << true;
+        QTest::newRow("backup temporary") << "Virolo v2.ini.bak.QwErTy.partial" << true;
+        QTest::newRow("reset marker temporary") << "Virolo v2 reset.ini.backup.partial" << true;
         QTest::newRow("the backup") << "Virolo v2.ini.bak" << false;
-        QTest::newRow("a word: lower case") << "Virolo v2.ini.backup" << false;
-        QTest::newRow("a word: capitals") << "Virolo v2.ini.BACKUP" << false;
-        QTest::newRow("a word: capitalised") << "Virolo v2.ini.Backup" << false;
-        QTest::newRow("five letters") << "Virolo v2.ini.AbCdE" << false;
-        QTest::newRow("seven letters") << "Virolo v2.ini.AbCdEfG" << false;
-        QTest::newRow("a digit") << "Virolo v2.ini.AbCd3F" << false;
-        QTest::newRow("another file's temporary") << "Virolo v1.ini.efNHNk" << false;
+        QTest::newRow("an earlier build's name: letters") << "Virolo v2.ini.efNHNk" << false;
+        QTest::newRow("an earlier build's name: a word") << "Virolo v2.ini.backup" << false;
+        QTest::newRow("the player's copy") << "Virolo v2.ini.MyCopy" << false;
+        QTest::newRow("five letters") << "Virolo v2.ini.AbCdE.partial" << false;
+        QTest::newRow("another file's temporary") << "Virolo v1.ini.efNHNk.partial" << false;
         QTest::newRow("the history's name") << "Virolo v2 tosses.csv" << false;
     }
 
@@ -330,7 +331,7 @@ private slots:
 
     void aFolderNamedLikeALeftoverStays()
     {
-        const QString folder = QFileInfo(path()).absolutePath() + QStringLiteral("/Virolo v2.ini.efNHNk");
+        const QString folder = QFileInfo(path()).absolutePath() + QStringLiteral("/Virolo v2.ini.efNHNk.partial");
         QVERIFY(QDir().mkpath(folder));
         gameConfig = GameConfig::defaults();
         SaveSettings();
