@@ -79,14 +79,20 @@ void LabSession::restart(quint64 seed, int percentFace)
     });
 }
 
-void LabSession::tossOrStop(quint64 count)
+// Only the simulated coin tosses; a press while its batch or run goes on stops it.
+bool LabSession::pressStopsOrIsRefused()
 {
     if (m_source != Source::Simulated)
-        return;
-    if (m_inProgress) {
+        return true;
+    if (m_inProgress)
         stop();
+    return m_inProgress;
+}
+
+void LabSession::tossOrStop(quint64 count)
+{
+    if (pressStopsOrIsRefused())
         return;
-    }
     const LabStopper::Ticket ticket = m_stopper->ticket();
     m_inProgress = count >= StoppableBatch;
     m_continuous = false;
@@ -95,12 +101,8 @@ void LabSession::tossOrStop(quint64 count)
 
 void LabSession::runOrStop()
 {
-    if (m_source != Source::Simulated)
+    if (pressStopsOrIsRefused())
         return;
-    if (m_inProgress) {
-        stop();
-        return;
-    }
     const LabStopper::Ticket ticket = m_stopper->ticket();
     m_inProgress = true;
     m_continuous = true;

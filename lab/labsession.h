@@ -56,6 +56,7 @@ signals:
 private:
     template <typename Work>
     void post(Work work);
+    bool pressStopsOrIsRefused();
     void takeView();
     void republishWhenIdle();
 

@@ -11,8 +11,9 @@
 #include <QDir>
 
 Game::Game()
+    : m_window(std::make_unique<MainWindow>())
 {
-    connect(&m_window, &MainWindow::closing, this, &Game::shutDown);
+    connect(m_window.get(), &MainWindow::closing, this, &Game::shutDown);
 }
 
 void Game::start()
@@ -21,14 +22,14 @@ void Game::start()
         LoadSettings();
         LangFile = languageFilePath(gameConfig.Langue);
         if (gameConfig.UpdateAtStart == FlagTrue) {
-            m_window.markUpdateAtStart(true);
+            m_window->markUpdateAtStart(true);
             OfferUpdate();
         }
         if (gameConfig.StatsAtStart == FlagTrue) {
-            m_window.showStatistics();
-            m_window.markStatsAtStart(true);
+            m_window->showStatistics();
+            m_window->markStatsAtStart(true);
         }
-        m_window.langues();
+        m_window->langues();
     });
     tellAboutBackup();
     tellAboutFinishedReset();
@@ -36,7 +37,7 @@ void Game::start()
     // A request to end that came during the start-up is carried out now that
     // it is over, so that the shutdown saves what the start-up read.
     if (m_terminated)
-        m_window.close();
+        m_window->close();
 }
 
 // The start-up could not read the settings whole and kept the old file: the
@@ -67,7 +68,7 @@ void Game::shutDown()
     if (std::exchange(m_shutDown, true))
         return;
     guard(FailureId::Shutdown, [this] {
-        m_window.closeOtherWindows();
+        m_window->closeOtherWindows();
         SaveSettings();
     });
 }
@@ -76,6 +77,6 @@ void Game::terminate()
 {
     m_terminated = true;
     if (m_started)
-        m_window.close();
+        m_window->close();
     QCoreApplication::exit(0);
 }

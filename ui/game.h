@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 // The life of the program: the start-up that runs before the main window
 // appears, and the shutdown that runs when it closes. main() drives it; the
 // window only builds its widgets and runs its commands.
@@ -13,7 +15,7 @@ class Game : public QObject
 public:
     Game();
 
-    MainWindow &window() { return m_window; }
+    MainWindow &window() { return *m_window; }
 
     // Settings, language, the update check and the statistics at start, then
     // the window's captions. A failure ends the start-up where it happened.
@@ -31,7 +33,8 @@ private:
     void tellAboutBackup();
     void tellAboutFinishedReset();
 
-    MainWindow m_window;
+    // Made by the game and gone with it, after its shutdown has run.
+    std::unique_ptr<MainWindow> m_window;
     bool m_started = false;
     bool m_shutDown = false;
     bool m_terminated = false;

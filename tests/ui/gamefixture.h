@@ -6,6 +6,7 @@
 #include "settings/settingsfile.h"
 #include "testfiles.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 // A private application folder (with the shipped language files) and a
@@ -16,9 +17,9 @@ public:
     GameFixture()
     {
         QDir().mkpath(appDir.filePath(QStringLiteral("Langues")));
-        const QString shipped = qEnvironmentVariable("VIROLO_APP_DIR") + QStringLiteral("/Langues/");
-        for (const char *name : {"Francais.lng", "English.lng"})
-            QFile::copy(shipped + QLatin1String(name), appDir.filePath(QStringLiteral("Langues/")) + QLatin1String(name));
+        const QDir shipped(qEnvironmentVariable("VIROLO_APP_DIR") + QStringLiteral("/Langues"));
+        for (const QString &name : shipped.entryList({QStringLiteral("*.lng")}, QDir::Files))
+            QFile::copy(shipped.filePath(name), appDir.filePath(QStringLiteral("Langues/")) + name);
         setApplicationFolder(appDir.path());
         qputenv("XDG_CONFIG_HOME", configHome.path().toUtf8());
         gameConfig = GameConfig();
