@@ -5,63 +5,26 @@
 #include "engine/wholefile.h"
 #include "platform/filehelpers.h"
 #include "platform/filelock.h"
-#include "product.h"
-#include "settings/language.h"
-#include "settings/profile.h"
 #include "settings/settingsbackup.h"
 #include "settings/settingsreset.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QLocale>
 #include <QThread>
 
-#include <cmath>
+#include <functional>
 
 GameConfig settingsBaseline;
 
 namespace {
-
-const QString SettingsConfigSection = QStringLiteral("Kasto - Virolo v2.0 - Config");
-const QString SettingsStatsSection = QStringLiteral("Kasto - Virolo v2.0 - Stats");
 
 // How long a save waits for another running copy to finish its own save.
 constexpr int SaveLockTimeoutMs = 2000;
 // How long start-up waits for a save in progress before it gives up on the
 // file. A save holds its lock for a few milliseconds; every toss saves.
 constexpr int LoadLockWaitMs = 500;
-// The file is a few hundred bytes; a larger one is not ours to read whole.
-constexpr qint64 MaxSettingsFileSize = 1024 * 1024;
 
 QString backupKeptAtLoad;
 bool resetFinishedAtLoad = false;
-
-QString readValue(const QString &path, const QString &section, const QString &key)
-{
-    return expandLineBreaks(ReadProfileText(path, section, key));
-}
-
-QString flagText(qint16 flag)
-{
-    return flag != FlagFalse ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-bool isOversize(const QString &path)
-{
-    return QFileInfo(path).size() > MaxSettingsFileSize;
-}
-
-// The six values in their order, each stored as soon as it has converted.
-void readSettingsInto(const QString &path, GameConfig &config)
-{
-    config.Langue = readValue(path, SettingsConfigSection, QStringLiteral("Langue"));
-    config.StatsAtStart = textToFlag(readValue(path, SettingsConfigSection, QStringLiteral("StatsAtStart")));
-    config.UpdateAtStart = textToFlag(readValue(path, SettingsConfigSection, QStringLiteral("UpdateAtStart")));
-    config.TirageTotal = textToInt16(readValue(path, SettingsStatsSection, QStringLiteral("TirageTotal")));
-    config.TirageDeBon = textToInt16(readValue(path, SettingsStatsSection, QStringLiteral("TirageDeBon")));
-    config.TirageDeFace = textToInt16(readValue(path, SettingsStatsSection, QStringLiteral("TirageDeFace")));
-}
 
 bool lockedLongerThan(const QString &path, int timeoutMs)
 {
@@ -111,53 +74,51 @@ qint16 addCounts(qint16 file, qint16 baseline, qint16 mine, bool &overflow)
     return qint16(sum);
 }
 
-} // namespace
-
-QString settingsFolder()
+// Runs steps while this copy holds the writers' locks, once the temporaries of
+// killed writers are cleared and a reset that was cut short is finished; makes
+// the folder on a first run. Every save holds two locks. The folder's keeps
+// the writers of all running copies apart: each save replaces the file, so a
+// lock on the file alone would not stop a copy that opens the new file while
+// another still reads the old one. The file's own lock is what start-up
+// tests, as before.
+void underWritersLock(const std::function<void()> &steps)
 {
-    return SpecialFolderPath(AppDataFolderId) + QLatin1String(SettingsDir);
+    const QString path = settingsFilePath();
+    const QString folder = settingsFolder();
+    if (!FileIsPresent(path) && (SpecialFolderPath(AppDataFolderId).isEmpty() || !makeFolderDurably(folder)))
+        raiseFailure(FailureNumber::PathNotFound);
+
+    FileLock folderLock;
+    FileLock fileLock;
+    if (!folderLock.lock(folder, SaveLockTimeoutMs) || !fileLock.lock(path, SaveLockTimeoutMs))
+        raiseFailure(FailureNumber::PathFileAccess);
+    // Only the writers' own temporaries, which no one can take for a file of
+    // theirs. Earlier builds named theirs "Virolo v2.ini." and six random
+    // letters, which a player's own copy ("Virolo v2.ini.MyCopy") may be
+    // named too: those are left alone.
+    removeLeftTemporaries(path);
+    removeLeftTemporaries(settingsBackupName(path, 1));
+    finishCutShortReset();
+    steps();
 }
 
-QString settingsFilePath()
+// The record that a save writes now: gameConfig merged with the file (see
+// SaveSettings), or gameConfig alone when there is no file or when it cannot
+// be read whole (it is then kept as a copy first).
+GameConfig recordToSave(bool &overflow)
 {
-    return settingsFolder() + QLatin1String(SettingsFileName);
-}
-
-QString tossHistoryPath()
-{
-    return settingsFolder() + QLatin1String(TossHistoryFileName);
-}
-
-qint16 textToFlag(const QString &text)
-{
-    if (text.compare(u"True", Qt::CaseInsensitive) == 0)
-        return FlagTrue;
-    if (text.compare(u"False", Qt::CaseInsensitive) == 0)
-        return FlagFalse;
-    bool isNumber = false;
-    const double number = QLocale::c().toDouble(text, &isNumber);
-    if (!isNumber || !std::isfinite(number))
-        raiseFailure(FailureNumber::TypeMismatch);
-    return toFlag(number != 0);
-}
-
-qint16 textToInt16(const QString &text)
-{
-    qsizetype digits = 0;
-    if (text.startsWith(u'-') || text.startsWith(u'+'))
-        digits = 1;
-    if (digits == text.size())
-        raiseFailure(FailureNumber::TypeMismatch);
-    for (qsizetype i = digits; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            raiseFailure(FailureNumber::TypeMismatch);
+    const QString path = settingsFilePath();
+    if (!FileIsPresent(path))
+        return gameConfig;
+    const std::optional<GameConfig> current = readWholeSettings(path);
+    if (!current) {
+        keepSettingsBackup(path);
+        return gameConfig;
     }
-    bool fits = false;
-    const int number = text.toInt(&fits);
-    if (!fits || number < -32768 || number > 32767)
-        raiseFailure(FailureNumber::Overflow);
-    return qint16(number);
+    return mergedSettings(*current, settingsBaseline, gameConfig, overflow);
 }
+
+} // namespace
 
 void LoadSettings()
 {
@@ -217,93 +178,28 @@ GameConfig mergedSettings(const GameConfig &file, const GameConfig &baseline, co
     return merged;
 }
 
-QByteArray settingsFileText(const GameConfig &config)
+void resetStatistics(const QDateTime &now)
 {
-    // A line break read from "%CRLF%" goes back as the marker, so the file keeps its lines.
-    QString langue = config.Langue;
-    langue.replace(QStringLiteral("\r\n"), QStringLiteral("%CRLF%"));
-
-    const QStringList lines = {
-        QStringLiteral("# Virolo v2. Configuration & Stat File"),
-        QStringLiteral("# ") + QString::fromUtf8(Product::Copyright),
-        QStringLiteral("# ") + QString::fromUtf8(Product::WebSite),
-        QStringLiteral("#"),
-        QStringLiteral("# please do not edit."),
-        QString(),
-        QStringLiteral("[") + SettingsConfigSection + QStringLiteral("]"),
-        QString(),
-        QStringLiteral("Langue=") + langue,
-        QStringLiteral("StatsAtStart=") + flagText(config.StatsAtStart),
-        QStringLiteral("UpdateAtStart=") + flagText(config.UpdateAtStart),
-        QString(),
-        QStringLiteral("[") + SettingsStatsSection + QStringLiteral("]"),
-        QStringLiteral("TirageTotal=") + QString::number(config.TirageTotal),
-        QStringLiteral("TirageDeBon=") + QString::number(config.TirageDeBon),
-        QStringLiteral("TirageDeFace=") + QString::number(config.TirageDeFace),
-    };
-    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-}
-
-// What the file holds now, or nothing when it cannot be read whole.
-std::optional<GameConfig> readWholeSettings(const QString &path)
-{
-    if (isOversize(path))
-        return std::nullopt;
-    GameConfig config;
-    try {
-        readSettingsInto(path, config);
-    } catch (const Failure &) {
-        return std::nullopt;
-    }
-    return config;
-}
-
-// Every save holds two locks. The folder's keeps the writers of all running
-// copies apart: each save replaces the file, so a lock on the file alone would
-// not stop a copy that opens the new file while another still reads the old
-// one. The file's own lock is what start-up tests, as before.
-void underWritersLock(const std::function<void()> &steps)
-{
-    const QString path = settingsFilePath();
-    const QString folder = settingsFolder();
-    if (!FileIsPresent(path) && (SpecialFolderPath(AppDataFolderId).isEmpty() || !makeFolderDurably(folder)))
-        raiseFailure(FailureNumber::PathNotFound);
-
-    FileLock folderLock;
-    FileLock fileLock;
-    if (!folderLock.lock(folder, SaveLockTimeoutMs) || !fileLock.lock(path, SaveLockTimeoutMs))
-        raiseFailure(FailureNumber::PathFileAccess);
-    // Only the writers' own temporaries, which no one can take for a file of
-    // theirs. Earlier builds named theirs "Virolo v2.ini." and six random
-    // letters, which a player's own copy ("Virolo v2.ini.MyCopy") may be
-    // named too: those are left alone.
-    removeLeftTemporaries(path);
-    removeLeftTemporaries(settingsBackupName(path, 1));
-    finishCutShortReset();
-    steps();
-}
-
-GameConfig recordToSave(bool &overflow)
-{
-    const QString path = settingsFilePath();
-    if (!FileIsPresent(path))
-        return gameConfig;
-    const std::optional<GameConfig> current = readWholeSettings(path);
-    if (!current) {
-        keepSettingsBackup(path);
-        return gameConfig;
-    }
-    return mergedSettings(*current, settingsBaseline, gameConfig, overflow);
-}
-
-void writeSettingsFile(const GameConfig &record)
-{
-    WholeFileWriter file(settingsFilePath());
-    if (!file.open())
-        raiseFailure(FailureNumber::PathFileAccess);
-    // A write that did not reach the disk whole: the old file stays.
-    if (!file.write(settingsFileText(record)) || !file.commit())
-        raiseFailure(FailureNumber::DeviceIO);
+    underWritersLock([&] {
+        const QString path = settingsFilePath();
+        if (FileIsPresent(path))
+            keepSettingsBackup(path);
+        resetStepDone(1);
+        // The options as a save would write them; the counts start over.
+        bool overflow = false;
+        const GameConfig record = withZeroCounts(recordToSave(overflow));
+        const QString aside = freeAsideName(now);
+        writeResetMarker(aside);
+        resetStepDone(2);
+        setHistoryAside(aside);
+        resetStepDone(3);
+        writeSettingsFile(record);
+        gameConfig = record;
+        settingsBaseline = record;
+        resetStepDone(4);
+        removeResetMarker();
+        resetStepDone(5);
+    });
 }
 
 void SaveSettings()

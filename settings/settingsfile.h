@@ -1,25 +1,11 @@
 #pragma once
 
 #include "core/gameconfig.h"
+#include "settings/settingsrecord.h"
 
-#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 
-#include <functional>
-#include <optional>
-
-// The maker's folder in the per-user application data folder.
-inline constexpr char SettingsDir[] = "Kasto Interactives/";
-inline constexpr char SettingsFileName[] = "Virolo v2.ini";
-inline constexpr char TossHistoryFileName[] = "Virolo v2 tosses.csv";
-
-// The folder of the settings file and of the files kept beside it, ending in "/".
-QString settingsFolder();
-
-QString settingsFilePath();
-
-// The toss history, beside the settings file.
-QString tossHistoryPath();
 
 // Fills gameConfig from the settings file, or with the first-run defaults when
 // there is no usable file. A value that does not convert raises a failure:
@@ -58,28 +44,10 @@ extern GameConfig settingsBaseline;
 GameConfig mergedSettings(const GameConfig &file, const GameConfig &baseline, const GameConfig &mine,
                           bool &overflow);
 
-// The exact text of the settings file for a record.
-QByteArray settingsFileText(const GameConfig &config);
-
-// Conversions of settings values; a failure for any other text.
-qint16 textToFlag(const QString &text);
-qint16 textToInt16(const QString &text);
-
-// The steps of a save, for the reset (settings/settingsreset.cpp) as for
-// SaveSettings.
-
-// Runs steps while this copy holds the writers' locks, once the temporaries
-// of killed writers are cleared and a reset that was cut short is finished.
-// Makes the folder on a first run. Raises a failure when it cannot.
-void underWritersLock(const std::function<void()> &steps);
-
-// What the file at path holds now, or nothing when it cannot be read whole.
-std::optional<GameConfig> readWholeSettings(const QString &path);
-
-// The record that a save writes now: gameConfig merged with the file (see
-// SaveSettings), or gameConfig alone when there is no file or when it cannot
-// be read whole (it is then kept as a copy first).
-GameConfig recordToSave(bool &overflow);
-
-// Replaces the settings file whole with record; a failure when it cannot.
-void writeSettingsFile(const GameConfig &record);
+// Starts the statistics over: keeps the settings file as a copy, renames the
+// toss history to "Virolo v2 tosses YYYY-MM-DD HHMMSS.csv" (local time of
+// now; " (2)", " (3)"... before ".csv" when that name is taken), and saves
+// zero counts without adding the file's counts back; in steps that a kill
+// cannot leave halfway (settings/settingsreset.h). Another running copy then
+// adds only the tosses that it makes later.
+void resetStatistics(const QDateTime &now = QDateTime::currentDateTime());

@@ -7,7 +7,7 @@
 #include "engine/wholefile.h"
 #include "platform/filehelpers.h"
 #include "settings/settingsbackup.h"
-#include "settings/settingsfile.h"
+#include "settings/settingsrecord.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,12 +26,6 @@ std::function<void(int)> &stepHook()
 {
     static std::function<void(int)> hook;
     return hook;
-}
-
-void stepDone(int step)
-{
-    if (stepHook())
-        stepHook()(step);
 }
 
 QString markerPath()
@@ -60,16 +54,6 @@ bool isTaken(const QString &path)
     return entry.exists() || entry.isSymLink();
 }
 
-QString freeAsideName(const QDateTime &now)
-{
-    for (int attempt = 1; attempt <= MaxAsideAttempts; ++attempt) {
-        const QString name = historyAsideName(now, attempt);
-        if (!isTaken(settingsFolder() + name))
-            return name;
-    }
-    raiseFailure(FailureNumber::PathFileAccess);
-}
-
 // The set-aside name that the marker names; a marker that cannot be read
 // (it was not written whole, or by hand) gets a fresh one.
 QString asideNameOfMarker()
@@ -85,7 +69,27 @@ QString asideNameOfMarker()
     return aside.isEmpty() ? freeAsideName(QDateTime::currentDateTime()) : aside;
 }
 
-void writeMarker(const QString &aside)
+} // namespace
+
+QString historyAsideName(const QDateTime &now, int attempt)
+{
+    QString name = QStringLiteral("Virolo v2 tosses ") + now.toString(QStringLiteral("yyyy-MM-dd HHmmss"));
+    if (attempt > 1)
+        name += QStringLiteral(" (%1)").arg(attempt);
+    return name + QStringLiteral(".csv");
+}
+
+QString freeAsideName(const QDateTime &now)
+{
+    for (int attempt = 1; attempt <= MaxAsideAttempts; ++attempt) {
+        const QString name = historyAsideName(now, attempt);
+        if (!isTaken(settingsFolder() + name))
+            return name;
+    }
+    raiseFailure(FailureNumber::PathFileAccess);
+}
+
+void writeResetMarker(const QString &aside)
 {
     const QByteArray text = "[Virolo v2 - Reset]\n"
                             "; A reset of the statistics in progress: the game ends it at its next start or save.\n"
@@ -95,14 +99,6 @@ void writeMarker(const QString &aside)
         raiseFailure(FailureNumber::PathFileAccess);
 }
 
-void removeMarker()
-{
-    if (::unlink(QFile::encodeName(markerPath()).constData()) != 0)
-        raiseFailure(FailureNumber::PathFileAccess);
-    syncFolder(settingsFolder());
-}
-
-// Never over an existing file: the rename refuses a name that is taken.
 void setHistoryAside(const QString &aside)
 {
     const QString history = tossHistoryPath();
@@ -114,20 +110,11 @@ void setHistoryAside(const QString &aside)
         raiseFailure(FailureNumber::DeviceIO);
 }
 
-GameConfig withZeroCounts(GameConfig record)
+void removeResetMarker()
 {
-    record.TirageTotal = record.TirageDeBon = record.TirageDeFace = 0;
-    return record;
-}
-
-} // namespace
-
-QString historyAsideName(const QDateTime &now, int attempt)
-{
-    QString name = QStringLiteral("Virolo v2 tosses ") + now.toString(QStringLiteral("yyyy-MM-dd HHmmss"));
-    if (attempt > 1)
-        name += QStringLiteral(" (%1)").arg(attempt);
-    return name + QStringLiteral(".csv");
+    if (::unlink(QFile::encodeName(markerPath()).constData()) != 0)
+        raiseFailure(FailureNumber::PathFileAccess);
+    syncFolder(settingsFolder());
 }
 
 bool resetWasCutShort()
@@ -152,32 +139,14 @@ bool finishCutShortReset()
     if (FileIsPresent(path) && !(current = readWholeSettings(path)))
         keepSettingsBackup(path);
     writeSettingsFile(withZeroCounts(current.value_or(GameConfig::defaults())));
-    removeMarker();
+    removeResetMarker();
     return true;
 }
 
-void resetStatistics(const QDateTime &now)
+void resetStepDone(int step)
 {
-    underWritersLock([&] {
-        const QString path = settingsFilePath();
-        if (FileIsPresent(path))
-            keepSettingsBackup(path);
-        stepDone(1);
-        // The options as a save would write them; the counts start over.
-        bool overflow = false;
-        const GameConfig record = withZeroCounts(recordToSave(overflow));
-        const QString aside = freeAsideName(now);
-        writeMarker(aside);
-        stepDone(2);
-        setHistoryAside(aside);
-        stepDone(3);
-        writeSettingsFile(record);
-        gameConfig = record;
-        settingsBaseline = record;
-        stepDone(4);
-        removeMarker();
-        stepDone(5);
-    });
+    if (stepHook())
+        stepHook()(step);
 }
 
 void setResetStepHook(std::function<void(int step)> hook)

@@ -5,8 +5,9 @@
 
 #include <functional>
 
-// Starting the statistics over, in steps that a kill or a power cut cannot
-// leave halfway as the player sees it: a later start finds either the state
+// The steps of a reset of the statistics (resetStatistics, in
+// settings/settingsfile.h), made so that a kill or a power cut cannot leave
+// it halfway as the player sees it: a later start finds either the state
 // before the reset or the state after it. Each step is on disk before the
 // next begins:
 //   1. the settings file is kept as a copy (settings/settingsbackup.h);
@@ -20,15 +21,22 @@
 // then, each only where it has not been, so the reset ends as asked.
 inline constexpr char ResetMarkerFileName[] = "Virolo v2 reset.ini";
 
-// Keeps the settings file as a copy, renames the toss history to
-// "Virolo v2 tosses YYYY-MM-DD HHMMSS.csv" (local time of now; " (2)",
-// " (3)"... before ".csv" when that name is taken), and saves zero counts
-// without adding the file's counts back. Another running copy then adds only
-// the tosses that it makes later.
-void resetStatistics(const QDateTime &now = QDateTime::currentDateTime());
-
 // The name under which a reset at that local time sets the history aside.
 QString historyAsideName(const QDateTime &now, int attempt = 1);
+
+// The first set-aside name for now that no entry holds (" (2)", " (3)"...
+// before ".csv" when the plain one is taken). A failure past 99.
+QString freeAsideName(const QDateTime &now);
+
+// Step 2: the marker, naming the set-aside name; a failure when it cannot.
+void writeResetMarker(const QString &aside);
+
+// Step 3: the history renamed, never over an existing file, and the new
+// name made durable. Nothing when there is no history.
+void setHistoryAside(const QString &aside);
+
+// Step 5: the marker removed, durably.
+void removeResetMarker();
 
 // Whether a marker of a reset in progress lies beside the settings file.
 bool resetWasCutShort();
@@ -38,6 +46,9 @@ bool resetWasCutShort();
 // failure when a step cannot be done; the marker then stays for the next try.
 bool finishCutShortReset();
 
-// For the kill test: called after each file step of a reset (1 to 5 above),
-// so that a test driver can end the process there. Null removes it.
+// Called after each file step of a reset (1 to 5 above).
+void resetStepDone(int step);
+
+// For the kill test: called after each file step of a reset, so that a test
+// driver can end the process there. Null removes it.
 void setResetStepHook(std::function<void(int step)> hook);

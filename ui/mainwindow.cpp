@@ -12,7 +12,6 @@
 #include "services/update.h"
 #include "settings/language.h"
 #include "settings/settingsfile.h"
-#include "settings/settingsreset.h"
 #include "ui/aboutwindow.h"
 #include "ui/labopener.h"
 #include "ui/languagewindow.h"
