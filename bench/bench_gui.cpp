@@ -27,14 +27,27 @@
 
 namespace {
 
+// The game started as main() starts it, its window shown.
+MainWindow &showGame(Game &game)
+{
+    game.start();
+    game.window().show();
+    return game.window();
+}
+
+// The toss button, once the window is on screen.
+QPushButton *tossButtonOnScreen(MainWindow &window)
+{
+    waitExposed(window.windowHandle());
+    return window.findChild<QPushButton *>(QStringLiteral("lancer"));
+}
+
 int startup(int &argc, char **argv)
 {
     QApplication app(argc, argv);
     setUpApplication();
     Game game;
-    game.start();
-    MainWindow &window = game.window();
-    window.show();
+    MainWindow &window = showGame(game);
     reportWhenExposed(&window, "virolo");
     return app.exec();
 }
@@ -44,9 +57,7 @@ int slide(int &argc, char **argv)
     QApplication app(argc, argv);
     setUpApplication();
     Game game;
-    game.start();
-    MainWindow &window = game.window();
-    window.show();
+    MainWindow &window = showGame(game);
     StatsWindow *stats = window.statisticsWindow();
     stats->show();
     waitExposed(stats->windowHandle());
@@ -79,6 +90,8 @@ double threadCpuMs()
 class MessageWatch : public QObject
 {
 public:
+    // Times the message that this click brings; without it, the message is
+    // only closed, and nothing is kept.
     void clicked()
     {
         sinceClick.start();
@@ -94,31 +107,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!sinceClick.isValid())
-            return false;
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched)) {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched) && sinceClick.isValid()) {
             toShown.push_back(sinceClick.nsecsElapsed() / 1e6);
             cpuToShown.push_back(threadCpuMs() - cpuAtClick);
         } else if (event->type() == QEvent::Expose && box && box->windowHandle() == watched) {
-            toFrame.push_back(sinceClick.nsecsElapsed() / 1e6);
+            if (sinceClick.isValid())
+                toFrame.push_back(sinceClick.nsecsElapsed() / 1e6);
             sinceClick.invalidate();
             QTimer::singleShot(0, box, &QMessageBox::accept);
-        }
-        return false;
-    }
-};
-
-// Closes each outcome message as soon as it is on screen.
-class MessageCloser : public QObject
-{
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Expose) {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box && box->windowHandle() == watched)
-                QTimer::singleShot(0, box, &QMessageBox::accept);
         }
         return false;
     }
@@ -151,13 +148,9 @@ int toss(int &argc, char **argv)
     QApplication app(argc, argv);
     setUpApplication();
     Game game;
-    game.start();
-    MainWindow &window = game.window();
-    window.show();
-    waitExposed(window.windowHandle());
+    QPushButton *button = tossButtonOnScreen(showGame(game));
     MessageWatch watch;
     app.installEventFilter(&watch);
-    auto *button = window.findChild<QPushButton *>(QStringLiteral("lancer"));
     constexpr int Tosses = 300;
     for (int i = 0; i < Tosses; ++i) {
         watch.clicked();
@@ -184,13 +177,9 @@ int tossMemory(int &argc, char **argv)
     QApplication app(argc, argv);
     setUpApplication();
     Game game;
-    game.start();
-    MainWindow &window = game.window();
-    window.show();
-    waitExposed(window.windowHandle());
-    MessageCloser closer;
+    QPushButton *button = tossButtonOnScreen(showGame(game));
+    MessageWatch closer;
     app.installEventFilter(&closer);
-    auto *button = window.findChild<QPushButton *>(QStringLiteral("lancer"));
     // The first tosses load what every later one shares (fonts, the box's classes).
     constexpr int WarmUp = 100;
     for (int i = 0; i < WarmUp; ++i)

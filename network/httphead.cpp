@@ -1,5 +1,9 @@
 #include "network/httphead.h"
 
+#include "engine/numbertext.h"
+
+#include <limits>
+
 namespace {
 
 bool isDigit(char c)
@@ -33,15 +37,10 @@ QByteArrayView trimmed(QByteArrayView text)
 // Digits only, and few enough that the number fits: anything else is no length.
 std::optional<qint64> lengthOf(QByteArrayView text)
 {
-    if (text.isEmpty() || text.size() > 18)
+    const std::optional<quint64> number = wholeNumberFromText(QString::fromLatin1(text));
+    if (!number || *number > quint64(std::numeric_limits<qint64>::max()))
         return std::nullopt;
-    qint64 length = 0;
-    for (const char c : text) {
-        if (!isDigit(c))
-            return std::nullopt;
-        length = length * 10 + (c - '0');
-    }
-    return length;
+    return qint64(*number);
 }
 
 } // namespace

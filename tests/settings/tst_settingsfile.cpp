@@ -3,10 +3,9 @@
 #include "failurerecorder.h"
 #include "platform/filelock.h"
 #include "settings/settingsfile.h"
-#include "settingscopies.h"
+#include "settingsfixture.h"
 #include "testfiles.h"
 
-#include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -40,23 +39,16 @@ class TestSettingsFile : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir home;
-    QString path() const { return home.filePath(QStringLiteral("Kasto Interactives/Virolo v2.ini")); }
+    SettingsHome home;
+    QString path() const { return settingsFilePath(); }
     QString backupPath() const { return path() + QStringLiteral(".bak"); }
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", home.path().toUtf8()); }
-
-    void init()
-    {
-        QDir(home.path()).removeRecursively();
-        QDir().mkpath(home.path());
-        gameConfig = GameConfig();
-    }
+    void init() { home.clear(); }
 
     void firstRun()
     {
-        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("Kasto Interactives"))));
+        QVERIFY(!QFileInfo::exists(home.folder()));
         LoadSettings();
         QCOMPARE(gameConfig, GameConfig::defaults());
         QCOMPARE(gameConfig.Langue, QStringLiteral("Francais"));
@@ -286,7 +278,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(Failure, SaveSettings());
         }
         QCOMPARE(readBytes(path()), before);
-        QCOMPARE(QDir(home.filePath(QStringLiteral("Kasto Interactives"))).entryList(QDir::Files),
+        QCOMPARE(QDir(home.folder()).entryList(QDir::Files),
                  QStringList{QStringLiteral("Virolo v2.ini")});
     }
 

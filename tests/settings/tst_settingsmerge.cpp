@@ -1,10 +1,10 @@
 #include "core/failure.h"
 #include "failurerecorder.h"
+#include "settings/settingsbackup.h"
 #include "settings/settingsfile.h"
-#include "settingscopies.h"
+#include "settingsfixture.h"
 #include "testfiles.h"
 
-#include <QTemporaryDir>
 
 Q_DECLARE_METATYPE(GameConfig)
 
@@ -14,19 +14,10 @@ class TestSettingsMerge : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir home;
-    QString path() const { return home.filePath(QStringLiteral("Kasto Interactives/Virolo v2.ini")); }
-    QString backupPath() const { return path() + QStringLiteral(".bak"); }
+    SettingsHome home;
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", home.path().toUtf8()); }
-
-    void init()
-    {
-        QDir(home.path()).removeRecursively();
-        QDir().mkpath(home.path());
-        gameConfig = GameConfig();
-    }
+    void init() { home.clear(); }
 
     void mergedSettings_data()
     {
@@ -90,7 +81,7 @@ private slots:
     void twoCopiesOnOneFile()
     {
         QFETCH(QString, steps);
-        writeBytes(path(), settingsText({"English", "False", "True", "1000", "500", "400"}));
+        writeBytes(settingsFilePath(), settingsText({"English", "False", "True", "1000", "500", "400"}));
         Copy a, b;
         a.run([] { LoadSettings(); });
         b.run([] { LoadSettings(); });
@@ -103,19 +94,19 @@ private slots:
                     SaveSettings();
             });
             if (step.isUpper())
-                QCOMPARE(readBytes(path()), settingsFileText(copy.record));
+                QCOMPARE(readBytes(settingsFilePath()), settingsFileText(copy.record));
         }
         const int tosses = int(steps.count(u'a') + steps.count(u'b'));
         gameConfig = GameConfig();
         LoadSettings();
         QCOMPARE(gameConfig, (GameConfig{"English", FlagFalse, FlagTrue, qint16(1000 + tosses),
                                          qint16(500 + tosses), qint16(400 + tosses)}));
-        QVERIFY(!QFileInfo::exists(backupPath()));
+        QVERIFY(!QFileInfo::exists(settingsBackupName(settingsFilePath(), 1)));
     }
 
     void optionChangedByEachCopyIsKept()
     {
-        writeBytes(path(), settingsText({"Francais", "False", "False", "0", "0", "0"}));
+        writeBytes(settingsFilePath(), settingsText({"Francais", "False", "False", "0", "0", "0"}));
         Copy a, b;
         a.run([] { LoadSettings(); });
         b.run([] { LoadSettings(); });
@@ -130,12 +121,12 @@ private slots:
         QCOMPARE(b.record, (GameConfig{"English", FlagTrue, FlagFalse, 0, 0, 0}));
         a.run([] { SaveSettings(); });
         QCOMPARE(a.record, b.record);
-        QCOMPARE(readBytes(path()), settingsFileText(b.record));
+        QCOMPARE(readBytes(settingsFilePath()), settingsFileText(b.record));
     }
 
     void sumPast32767IsWrittenAs32767AndReported()
     {
-        writeBytes(path(), settingsText({"English", "False", "False", "32000", "16000", "16000"}));
+        writeBytes(settingsFilePath(), settingsText({"English", "False", "False", "32000", "16000", "16000"}));
         Copy a, b;
         a.run([] { LoadSettings(); });
         b.run([] { LoadSettings(); });
@@ -155,14 +146,14 @@ private slots:
 
     void fileSpoiledAfterStartUpIsKeptThenReplaced()
     {
-        writeBytes(path(), settingsText({"English", "True", "True", "7", "3", "4"}));
+        writeBytes(settingsFilePath(), settingsText({"English", "True", "True", "7", "3", "4"}));
         LoadSettings();
         toss(false, true);
         const QByteArray spoiled = settingsText({"English", "True", "True", "x", "3", "4"});
-        writeBytes(path(), spoiled);
+        writeBytes(settingsFilePath(), spoiled);
         SaveSettings();
-        QCOMPARE(readBytes(backupPath()), spoiled);
-        QCOMPARE(readBytes(path()), settingsFileText({"English", FlagTrue, FlagTrue, 8, 3, 5}));
+        QCOMPARE(readBytes(settingsBackupName(settingsFilePath(), 1)), spoiled);
+        QCOMPARE(readBytes(settingsFilePath()), settingsFileText({"English", FlagTrue, FlagTrue, 8, 3, 5}));
     }
 };
 

@@ -2,11 +2,9 @@
 #include "settings/settingsbackup.h"
 #include "settings/settingsfile.h"
 #include "settings/settingsreset.h"
-#include "settingscopies.h"
+#include "settingsfixture.h"
 #include "testfiles.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -35,8 +33,8 @@ class TestSettingsReset : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir home;
-    QString folder() const { return home.filePath(QStringLiteral("Kasto Interactives")); }
+    SettingsHome home;
+    QString folder() const { return home.folder(); }
     QString inFolder(const QString &name) const { return folder() + u'/' + name; }
     QString path() const { return settingsFilePath(); }
     QString backup(int attempt = 1) const { return settingsBackupName(path(), attempt); }
@@ -44,13 +42,9 @@ class TestSettingsReset : public QObject
     QStringList files() const { return QDir(folder()).entryList(QDir::Files | QDir::System, QDir::Name); }
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", home.path().toUtf8()); }
-
     void init()
     {
-        QDir(folder()).removeRecursively();
-        gameConfig = GameConfig();
-        settingsBaseline = GameConfig();
+        home.clear();
         setResetStepHook({});
     }
 
@@ -184,10 +178,7 @@ private slots:
         writeBytes(tossHistoryPath(), ThreeTosses);
 
         QProcess driver;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-        driver.setProcessEnvironment(environment);
-        driver.start(QStringLiteral(VIROLO_TOSSDRIVER), {"--reset-stop-at", QString::number(step)});
+        home.start(driver, QStringLiteral(VIROLO_TOSSDRIVER), {"--reset-stop-at", QString::number(step)});
         QVERIFY(driver.waitForFinished(60000));
         QCOMPARE(driver.exitCode(), 9);
         QCOMPARE(driver.readAllStandardError(), QByteArray());

@@ -4,12 +4,12 @@
 #include "settings/settingsfile.h"
 #include "engine/tosshistory.h"
 #include "settings/tosskeeping.h"
+#include "settingsfixture.h"
 #include "testfiles.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -26,17 +26,14 @@ class TestTossKeeping : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir home;
-    QString folder() const { return home.filePath(QStringLiteral("Kasto Interactives")); }
+    SettingsHome home;
+    QString folder() const { return home.folder(); }
 
     // The driver plays through the game's own toss, count and keep path.
     QProcess *startDriver(const QStringList &arguments)
     {
         auto *driver = new QProcess(this);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-        driver->setProcessEnvironment(environment);
-        driver->start(QStringLiteral(VIROLO_TOSSDRIVER), arguments);
+        home.start(*driver, QStringLiteral(VIROLO_TOSSDRIVER), arguments);
         return driver;
     }
 
@@ -49,14 +46,7 @@ class TestTossKeeping : public QObject
     }
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", home.path().toUtf8()); }
-
-    void init()
-    {
-        QDir(folder()).removeRecursively();
-        gameConfig = GameConfig();
-        settingsBaseline = GameConfig();
-    }
+    void init() { home.clear(); }
 
     void keptTossIsInTheHistoryAndTheFile()
     {
@@ -156,12 +146,9 @@ private slots:
         QVERIFY2(!strace.isEmpty(), "strace is needed (scripts/test.sh installs it)");
         const QString log = home.filePath(QStringLiteral("calls.log"));
         QProcess traced;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-        traced.setProcessEnvironment(environment);
-        traced.start(strace, {"-f", "-qq", "-y", "-o", log, "-e",
-                              "trace=mkdir,mkdirat,fsync,fdatasync,rename,renameat,renameat2",
-                              QStringLiteral(VIROLO_TOSSDRIVER), "--tosses", "1"});
+        home.start(traced, strace,
+                   {"-f", "-qq", "-y", "-o", log, "-e", "trace=mkdir,mkdirat,fsync,fdatasync,rename,renameat,renameat2",
+                    QStringLiteral(VIROLO_TOSSDRIVER), "--tosses", "1"});
         QVERIFY(traced.waitForFinished(60000));
         QCOMPARE(traced.exitCode(), 0);
         const QString calls = QString::fromUtf8(readBytes(log));

@@ -55,14 +55,7 @@ class TestSpecialFiles : public QObject
 private slots:
     void initTestCase() { useLinkedLab(&linkedLab); }
 
-    void cleanup()
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            windows.append(widget);
-        for (const QPointer<QWidget> &window : std::as_const(windows))
-            delete window.data();
-    }
+    void cleanup() { deleteWindows(); }
 
     void gameFileThatIsAFifo_data()
     {
