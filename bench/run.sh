@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Prints the game's figures: start-up and memory against a bare Qt window,
-# the graph slide, the toss click, the core and lookup speeds, the cost
-# of keeping each toss, and the law-of-large-numbers window with live charts.
+# the graph slide, the toss click (median, 99th percentile, worst, and where
+# the time goes), the memory each toss leaves, the core and lookup speeds,
+# the cost of keeping each toss, downloads against hostile servers, and the
+# law-of-large-numbers window with live charts.
 # Runs itself under Xvfb; rounds=N sets how many starts are measured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,4 +50,5 @@ awk -v g="$game_kib" -v b="$bare_kib" -v d="$diff_kib" 'BEGIN {
     printf "resident memory then: %d KiB, bare Qt window %d KiB, ratio %.2f, paired difference %+d KiB (target: ratio 1.0 at most)\n", g, b, g / b, d }'
 build/bench/bench_gui slide
 build/bench/bench_gui toss
+build/bench/bench_gui tossmemory
 build/bench/bench_labwindow

@@ -226,6 +226,49 @@ private slots:
         QCOMPARE(othersIn(dir, QStringLiteral("special")), expected);
     }
 
+    // A copy that must never replace another: a taken name, whatever holds
+    // it, is told and kept, and the same bytes then go under a free name.
+    void newFileNeverReplacesAnything_data()
+    {
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a link to a file") << "link";
+        QTest::newRow("a dangling link") << "dangling";
+        QTest::newRow("a FIFO") << "fifo";
+    }
+
+    void newFileNeverReplacesAnything()
+    {
+        QFETCH(QString, taken);
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("copy.bak"));
+        const QString second = dir.filePath(QStringLiteral("copy (2).bak"));
+        if (taken == u"fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(first).constData(), 0644) == 0);
+        } else if (taken == u"file") {
+            writeBytes(first, OldBytes);
+        } else {
+            writeBytes(dir.filePath(QStringLiteral("target")), OldBytes);
+            QVERIFY(QFile::link(dir.filePath(taken == u"link" ? QStringLiteral("target") : QStringLiteral("missing")), first));
+        }
+        const QFileInfo before(first);
+
+        WholeFileWriter copy(first, WholeFileWriter::Mode::NewFile);
+        QVERIFY(copy.open());
+        QVERIFY(copy.write("new\n"));
+        QVERIFY(!copy.commit());
+        QVERIFY(copy.nameTaken());
+        QVERIFY(copy.commitAsNew(second));
+
+        QCOMPARE(readBytes(second), QByteArray("new\n"));
+        QCOMPARE(QFileInfo(first).isSymLink(), before.isSymLink());
+        QCOMPARE(QFileInfo(first).isFile(), before.isFile());
+        if (taken == u"file" || taken == u"link")
+            QCOMPARE(readBytes(first), OldBytes);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing")))); // no link followed
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.partial")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void aMissingFolderIsAnError()
     {
         QTemporaryDir dir;

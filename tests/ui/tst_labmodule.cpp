@@ -43,14 +43,7 @@ class TestLabModule : public QObject
 private slots:
     void init() { useLinkedLab(nullptr); }
 
-    void cleanup()
-    {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            windows.append(widget);
-        for (const QPointer<QWidget> &window : std::as_const(windows))
-            delete window.data();
-    }
+    void cleanup() { deleteWindows(); }
 
     // First, while nothing has loaded the module yet.
     void startingTheGameLoadsNoCharts()
