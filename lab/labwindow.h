@@ -24,6 +24,8 @@ public:
     QString summary() const;
     // A batch or a continuous run is going on.
     bool isBusy() const { return m_session.isBusy(); }
+    // Every request has been answered.
+    bool isSettled() const { return m_session.isSettled(); }
     // The charts have views still to draw.
     bool isDrawing() const;
     bool isProjector() const { return m_projector; }
