@@ -36,32 +36,64 @@ QString spokenSide(CoinSide side, const Wording &ear)
     return sentence(ear, side == CoinSide::Face ? "OralFace" : "OralPile");
 }
 
-QString spokenLabSummary(const LabCheckpoint &now, int percentFace, const QList<CoinSide> &recent,
-                         const Wording &ear)
+SpokenRun spokenRun(const LabCheckpoint &now, int percentFace, const QList<CoinSide> &recent, const Wording &ear)
 {
-    if (now.n == 0)
-        return sentence(ear, "OralAucun");
+    SpokenRun run;
+    if (now.n == 0) {
+        run.tosses = sentence(ear, "OralAucun");
+        return run;
+    }
     const QLocale &locale = ear.locale();
     const double p = faceProbability(percentFace);
     const ShareFunnel funnel = shareFunnel(p, now.n);
     const int decimals = percentDecimals(funnel);
     const auto percent = [&](double share) { return locale.toString(100 * share, 'f', decimals); };
 
-    QStringList parts = {ear.counted(QStringLiteral("OralLancers"), now.n)};
+    run.tosses = ear.counted(QStringLiteral("OralLancers"), now.n);
     if (now.n < SmallSample && !recent.isEmpty()) {
         QStringList sides;
         for (CoinSide side : recent)
             sides.append(spokenSide(side, ear));
-        parts << sentence(ear, "OralDerniers").arg(sides.join(QStringLiteral(", ")));
+        run.lastSides = sentence(ear, "OralDerniers").arg(sides.join(QStringLiteral(", ")));
     }
-    parts << ear.counted(QStringLiteral("OralFaces"), now.faces).arg(percent(double(now.faces) / double(now.n)))
-          << sentence(ear, "OralEntonnoir").arg(percent(funnel.low), percent(funnel.high))
-          << sentence(ear, percentFace == FairPercentFace ? "OralEcartDemi" : "OralEcartP")
-                 .arg(spokenDifference(faceMinusNp(now.faces, now.n, percentFace), ear))
-          << sentence(ear, "OralSerie").arg(locale.toString(now.currentRun), spokenSide(now.currentSide, ear))
-          << sentence(ear, "OralLongue")
-                 .arg(locale.toString(now.longestRun), locale.toString(expectedLongestRun(p, now.n), 'f', 1));
-    return parts.join(QLatin1Char(' '));
+    run.faces = ear.counted(QStringLiteral("OralFaces"), now.faces).arg(percent(double(now.faces) / double(now.n)));
+    run.funnel = sentence(ear, "OralEntonnoir").arg(percent(funnel.low), percent(funnel.high));
+    run.difference = sentence(ear, percentFace == FairPercentFace ? "OralEcartDemi" : "OralEcartP")
+                         .arg(spokenDifference(faceMinusNp(now.faces, now.n, percentFace), ear));
+    const double band = differenceBand(p, now.n);
+    run.band = sentence(ear, "OralBande").arg(locale.toString(band, 'f', band < 10 ? 1 : 0));
+    run.currentStreak = sentence(ear, "OralSerie").arg(locale.toString(now.currentRun), spokenSide(now.currentSide, ear));
+    run.longestStreak = sentence(ear, "OralLongue")
+                            .arg(locale.toString(now.longestRun), locale.toString(expectedLongestRun(p, now.n), 'f', 1));
+    return run;
+}
+
+namespace {
+
+QString joined(const QStringList &sentences)
+{
+    QStringList said;
+    for (const QString &sentence : sentences) {
+        if (!sentence.isEmpty())
+            said.append(sentence);
+    }
+    return said.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString spokenLabSummary(const LabCheckpoint &now, int percentFace, const QList<CoinSide> &recent,
+                         const Wording &ear)
+{
+    const SpokenRun run = spokenRun(now, percentFace, recent, ear);
+    return joined({run.tosses, run.lastSides, run.faces, run.funnel, run.difference, run.currentStreak,
+                   run.longestStreak});
+}
+
+QStringList spokenChartDescriptions(const SpokenRun &run)
+{
+    return {joined({run.tosses, run.faces, run.funnel}), joined({run.tosses, run.difference, run.band}),
+            joined({run.tosses, run.currentStreak, run.longestStreak})};
 }
 
 QString spokenRightGuesses(const HitCount &hits, const Wording &ear)

@@ -2,6 +2,7 @@
 
 #include "engine/labhistory.h"
 #include "engine/labrun.h"
+#include "engine/labview.h"
 #include "engine/wording.h"
 
 #include <QList>
@@ -13,17 +14,30 @@
 // "one zero zero zero" or "one thousand zero"), signs and symbols are words
 // ("minus 613", "about", "percent"), and nothing is parted by "·".
 
-// Below this many tosses the sample is small: the charts mark each point, and
-// the ear hears every side drawn.
-inline constexpr quint64 SmallSample = 20;
-
 // The words of lookup in locale, with numbers as the ear takes them.
 Wording earWording(const Wording::Lookup &lookup, const QLocale &locale);
 
-// The summary of a run after its n-th toss; recent holds its last sides,
-// oldest first (recentSides), said in full while the sample is small.
+// The sentences said of a run after its n-th toss; recent holds its last
+// sides, oldest first (recentSides), said in full while the sample is small.
+struct SpokenRun
+{
+    QString tosses;    // "1000 tosses.", or that there is none yet
+    QString lastSides; // while the sample is small
+    QString faces;
+    QString funnel;
+    QString difference;
+    QString band;
+    QString currentStreak;
+    QString longestStreak;
+};
+SpokenRun spokenRun(const LabCheckpoint &now, int percentFace, const QList<CoinSide> &recent, const Wording &ear);
+
+// The summary as a whole.
 QString spokenLabSummary(const LabCheckpoint &now, int percentFace, const QList<CoinSide> &recent,
                          const Wording &ear);
+
+// What each chart shows now: the share, the difference, the streaks.
+QStringList spokenChartDescriptions(const SpokenRun &run);
 
 // How often the player guessed right, for the ear.
 QString spokenRightGuesses(const HitCount &hits, const Wording &ear);

@@ -3,19 +3,22 @@
 #include "labfixture.h"
 
 #include "engine/tosshistory.h"
+#include "ui/look.h"
 
+#include <QChart>
 #include <QChartView>
 #include <QScreen>
 
 namespace {
 
-// The charts' heights in the screen's own pixels.
+// The heights of the charts' plot areas, where the curves are drawn, in the
+// screen's own pixels.
 QList<int> chartHeights(LabWindow *window)
 {
     QList<int> heights;
     for (QChartView *view : window->charts()->views()) {
         if (view->isVisible())
-            heights.append(qRound(view->height() * view->devicePixelRatioF()));
+            heights.append(qRound(view->chart()->plotArea().height() * view->devicePixelRatioF()));
     }
     return heights;
 }
@@ -27,6 +30,8 @@ class TestLabProjector : public QObject
     Q_OBJECT
 
 private slots:
+    // The game's own font, as the lab has it in the game.
+    void initTestCase() { QApplication::setFont(gameFont()); }
     void cleanup() { closeAllWindows(); }
 
     void chartsFillTheScreen_data()
@@ -70,13 +75,15 @@ private slots:
                   return texts;
               }()).join(u", ")),
               100.0 * total / (screen.height() * ratio));
-        const QWidget *summary = child<QWidget>(window, ownTosses ? "history" : "summary");
-        const QRect summaryOnScreen(summary->mapToGlobal(QPoint(0, 0)), summary->size());
-        qInfo("window %dx%d, summary at %d to %d", window->width(), window->height(), summaryOnScreen.top(),
-              summaryOnScreen.bottom());
+        if (qEnvironmentVariableIsSet("H17_GRAB"))
+            window->grab().save(QStringLiteral("/tmp/grab-%1-%2.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')).arg(ratio));
         QVERIFY(screen.contains(window->frameGeometry()));
-        QVERIFY(summary->isVisible());
-        QVERIFY(screen.contains(summaryOnScreen));
+        for (const char *name : {"summary", "history"}) {
+            const QWidget *text = child<QWidget>(window, name);
+            const QRect onScreen(text->mapToGlobal(QPoint(0, 0)), text->size());
+            QCOMPARE(text->isVisible(), ownTosses || name == QByteArray("summary"));
+            QVERIFY2(screen.contains(onScreen), name);
+        }
         QCOMPARE(heights.size(), 3);
         for (int height : heights)
             QVERIFY2(height >= 150, qPrintable(QString::number(height)));
