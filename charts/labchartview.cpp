@@ -12,8 +12,9 @@ constexpr int WheelNotch = 120;
 
 LabChartView::LabChartView(QChart *chart, QWidget *parent) : QChartView(chart, parent)
 {
+    // One stop of the keyboard, the view; its viewport is not another.
     setFocusPolicy(Qt::StrongFocus);
-    viewport()->setFocusProxy(this);
+    viewport()->setFocusPolicy(Qt::NoFocus);
 }
 
 QColor LabChartView::focusColour()

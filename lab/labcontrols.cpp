@@ -198,13 +198,14 @@ void LabControls::showState(const LabControlsState &state)
     m_shown = state;
 
     if (captionsChange) {
-        m_toss->setText(text(state.batchGoing || state.slow ? "Arreter" : "Lancer"));
+        m_toss->setText(text(state.batchGoing || state.continuous || state.slow ? "Arreter" : "Lancer"));
         m_run->setText(text(state.continuous ? "ArreterContinu" : "Continu"));
         m_slow->setText(text(state.slow ? "LentArreter" : "Lent"));
         for (QPushButton *button : {m_toss, m_run, m_slow})
             nameLabControl(button, button->text());
     }
-    m_toss->setEnabled(state.simulated && !state.continuous);
+    // Pressed again, it stops what goes on, whatever started it.
+    m_toss->setEnabled(state.simulated);
     m_run->setEnabled(state.simulated && !state.batchGoing && !state.slow);
     m_slow->setEnabled(state.simulated && !state.batchGoing && !state.continuous);
     for (QWidget *control : std::initializer_list<QWidget *>{m_batch, m_newRun, m_seed, m_probability,
@@ -239,6 +240,17 @@ QWidget *LabControls::lastControl() const
 bool LabControls::hasFocusInside() const
 {
     return isAncestorOf(QApplication::focusWidget());
+}
+
+bool LabControls::coinControlHasFocus() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    for (const QWidget *control : std::initializer_list<const QWidget *>{
+             m_toss, m_batch, m_run, m_slow, m_newRun, m_seed, m_probability, m_probabilitySlider}) {
+        if (control == focus || control->isAncestorOf(focus))
+            return true;
+    }
+    return false;
 }
 
 // The seed field holds the largest seed whole, in any font.

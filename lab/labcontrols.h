@@ -50,8 +50,10 @@ public:
     QWidget *tossControl() const;
     // The last control of the keyboard order, which the charts follow.
     QWidget *lastControl() const;
-    // Whether the keyboard focus is on one of the controls.
+    // Whether the keyboard focus is on one of the controls, or on one of
+    // those that only the simulated coin uses.
     bool hasFocusInside() const;
+    bool coinControlHasFocus() const;
 
 signals:
     void tossPressed();

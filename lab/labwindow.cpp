@@ -352,8 +352,12 @@ void LabWindow::showView()
 {
     const LabView &view = lastView();
     const bool emptyHistory = showsOwnTosses() && view.run.n() == 0;
-    m_charts->setVisible(!emptyHistory);
+    // The keyboard finds the words where the charts were.
+    const bool chartHadFocus = m_charts->isAncestorOf(focusWidget());
     m_empty->setVisible(emptyHistory);
+    m_charts->setVisible(!emptyHistory);
+    if (emptyHistory && chartHadFocus)
+        m_empty->setFocus();
     if (!emptyHistory)
         m_charts->showView(view);
     m_strip->setSides(recentSides(view.run, LabStrip::Length));
@@ -456,6 +460,9 @@ void LabWindow::showOwnTosses(bool on)
         return;
     }
     stopSlow();
+    // The coin's controls rest meanwhile: the keyboard goes on to the charts.
+    if (on && m_controls->coinControlHasFocus())
+        m_charts->chartWidgets().first()->setFocus();
     if (on) {
         m_session.showHistory(m_host.historyPath);
         m_historyStamp = {-1, -1};

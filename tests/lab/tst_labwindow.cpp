@@ -1,10 +1,9 @@
+#include "labfixture.h"
+
+#include "charts/projectorlook.h"
 #include "engine/labcsv.h"
-#include "ui/gamefixture.h"
-#include "charts/labcharts.h"
-#include "lab/labwindow.h"
+#include "engine/recentsides.h"
 #include "engine/tosshistory.h"
-#include "scripteddialogs.h"
-#include "ui/labopener.h"
 #include "ui/look.h"
 
 #include <QAbstractSeries>
@@ -27,92 +26,6 @@
 
 namespace {
 
-// The lab window as the game opens it, on private files, with its save
-// dialog answered from a list.
-class LabFixture
-{
-public:
-    explicit LabFixture(const char *language = "English")
-    {
-        game.useLanguage(QString::fromLatin1(language));
-    }
-
-    LabHost host()
-    {
-        LabHost host = gameLabHost();
-        host.askSavePath = [this](const QString &title, const QString &suggested, const QString &) {
-            saveRequests.append({title, suggested});
-            return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
-        };
-        return host;
-    }
-
-    LabWindow *open()
-    {
-        auto *window = new LabWindow(host());
-        window->show();
-        QApplication::setActiveWindow(window);
-        if (!QTest::qWaitForWindowActive(window))
-            qWarning("the lab window did not become active");
-        waitIdle(window);
-        return window;
-    }
-
-    void writeState(const QByteArray &text) { writeBytes(labStatePath(), text); }
-    QByteArray savedState() const { return readBytes(labStatePath()); }
-
-    static void waitIdle(LabWindow *window)
-    {
-        // A request is answered by at least one view, and the last one ends it.
-        QSignalSpy shown(window, &LabWindow::viewShown);
-        if (window->viewsShown() == 0 || window->isBusy())
-            QVERIFY(shown.wait(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(!window->isBusy() && !window->isDrawing(), 60000);
-    }
-
-    GameFixture game;
-    ScriptedDialogs dialogs;
-    QStringList saveAnswers;
-    QList<QPair<QString, QString>> saveRequests;
-};
-
-void press(LabWindow *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
-    QTest::keyClick(target, key, modifiers);
-}
-
-// Sends a key, then waits for the window to have answered it.
-void pressAndWait(LabWindow *window, Qt::Key key)
-{
-    const quint64 before = window->viewsShown();
-    press(window, key);
-    QTRY_VERIFY(window->viewsShown() > before);
-    LabFixture::waitIdle(window);
-}
-
-template <typename T>
-T *child(LabWindow *window, const char *name)
-{
-    T *found = window->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qWarning("no %s", name);
-    return found;
-}
-
-template <typename T = QLineSeries>
-T *series(LabWindow *window, const char *name)
-{
-    for (QChart *chart : window->charts()->charts()) {
-        for (QAbstractSeries *series : chart->series()) {
-            if (series->objectName() == QLatin1String(name))
-                return qobject_cast<T *>(series);
-        }
-    }
-    qWarning("no series %s", name);
-    return nullptr;
-}
-
 // The summary's words in the active language file.
 Wording summaryWords(const QLocale &locale)
 {
@@ -130,12 +43,7 @@ private slots:
 
     void cleanup()
     {
-        // A window's own pop-ups are top-level too, and go with it.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            windows.append(widget);
-        for (const QPointer<QWidget> &window : std::as_const(windows))
-            delete window.data();
+        closeAllWindows();
         QLocale::setDefault(QLocale::system());
     }
 
@@ -168,10 +76,12 @@ private slots:
         QCOMPARE(window->lastView().run.now(), expected.now());
         QVERIFY2(window->summary().startsWith(start), qPrintable(window->summary()));
         QCOMPARE(window->summary(), labSummary(expected.now(), 50, summaryWords(locale)));
-        // A screen reader reads the charts as the summary says them.
-        QCOMPARE(window->charts()->accessibleDescription(), window->summary());
+        // A screen reader reads the charts as the ear takes the summary, each
+        // what it shows.
+        QCOMPARE(window->charts()->accessibleDescription(), window->spokenSummary());
         for (QChartView *chart : window->charts()->views())
-            QCOMPARE(chart->accessibleDescription(), window->summary());
+            QVERIFY(chart->accessibleDescription().startsWith(language == "English" ? "1000000 tosses. "
+                                                                                   : "1000000 lancers. "));
         QVERIFY(child<QLabel>(window, "summary")->textInteractionFlags() & Qt::TextSelectableByMouse);
         QVERIFY(lab.dialogs.messages.isEmpty());
     }
@@ -238,7 +148,7 @@ private slots:
         QVERIFY(stoppedAt > 0);
         QVERIFY(stoppedAt < 1000000000);
         QCOMPARE(child<QPushButton>(window, "toss")->text(), QStringLiteral("Toss (Space)"));
-        QCOMPARE(child<QPushButton>(window, "run")->text(), QStringLiteral("Run (R)"));
+        QCOMPARE(child<QPushButton>(window, "run")->text(), QStringLiteral("Non-stop (R)"));
         // It is stopped, not paused: nothing more comes.
         QTest::qWait(100);
         QCOMPARE(window->lastView().run.n(), stoppedAt);
@@ -255,20 +165,6 @@ private slots:
         QVERIFY(window->state().seed != std::optional<quint64>(5));
         QCOMPARE(window->lastView().run.seed(), *window->state().seed);
         QCOMPARE(child<QLineEdit>(window, "seed")->text(), QString::number(*window->state().seed));
-    }
-
-    void plusAndMinusSetTheProbability()
-    {
-        LabFixture lab;
-        lab.writeState("[Virolo v2 - Lab]\nSeed=5\nProbability=0.98\n");
-        LabWindow *window = lab.open();
-        pressAndWait(window, Qt::Key_Plus);
-        press(window, Qt::Key_Plus); // already at the top
-        QCOMPARE(window->state().percentFace, 99);
-        pressAndWait(window, Qt::Key_Minus);
-        QCOMPARE(window->state().percentFace, 98);
-        QCOMPARE(window->lastView().run.percentFace(), 98);
-        QCOMPARE(child<QDoubleSpinBox>(window, "probability")->value(), 0.98);
     }
 
     void focusStartsOnTheTossControl()
@@ -350,9 +246,12 @@ private slots:
                 QCOMPARE(bool(view->renderHints() & QPainter::Antialiasing), !projector);
             if (!projector)
                 continue;
-            QVERIFY(window->font().pointSizeF() >= 20);
+            // A thirtieth of the screen's height, 20 points on a projector 800 lines high.
+            const qreal points = projectorPointsFor(window->screen()->geometry().height());
+            QVERIFY(points >= 12);
+            QCOMPARE(window->font().pointSizeF(), points);
             for (QWidget *control : window->findChildren<QWidget *>())
-                QVERIFY2(control->font().pointSizeF() >= 20, qPrintable(control->objectName()));
+                QVERIFY2(control->font().pointSizeF() >= points, qPrintable(control->objectName()));
             const QPalette palette = window->palette();
             QVERIFY(contrastRatio(palette.color(QPalette::WindowText), palette.color(QPalette::Window)) >= 7);
             QVERIFY(contrastRatio(palette.color(QPalette::ButtonText), palette.color(QPalette::Button)) >= 7);
@@ -360,11 +259,11 @@ private slots:
                 const QColor paper = chart->backgroundBrush().color();
                 QCOMPARE(chart->backgroundBrush().style(), Qt::SolidPattern);
                 QVERIFY(contrastRatio(chart->legend()->labelColor(), paper) >= 7);
-                QVERIFY(chart->legend()->font().pointSizeF() >= 20);
+                QVERIFY(chart->legend()->font().pointSizeF() >= points);
                 for (QAbstractAxis *axis : chart->axes()) {
                     QVERIFY(contrastRatio(axis->labelsBrush().color(), paper) >= 7);
                     QVERIFY(contrastRatio(axis->titleBrush().color(), paper) >= 7);
-                    QVERIFY(axis->labelsFont().pointSizeF() >= 20);
+                    QVERIFY(axis->labelsFont().pointSizeF() >= points);
                 }
                 for (QAbstractSeries *series : chart->series()) {
                     if (auto *lineSeries = qobject_cast<QLineSeries *>(series))
@@ -399,22 +298,23 @@ private slots:
         LabFixture lab;
         lab.writeState("[Virolo v2 - Lab]\nSeed=11\nBatch=1000000\n");
         LabWindow *window = lab.open();
-        QCOMPARE(series(window, "share")->count(), 0);
+        QCOMPARE(series<QLineSeries>(window, "share")->count(), 0);
         pressAndWait(window, Qt::Key_Space);
 
         // Six decades, about fifty points each (half the engine's hundred),
         // all from n = 1, and every toss of the first ten.
-        QLineSeries *share = series(window, "share");
+        QLineSeries *share = series<QLineSeries>(window, "share");
         QVERIFY(share->count() > 200);
         QVERIFY(share->count() <= 6 * 51 + 2);
-        // x is log10 n, labelled at every power of ten.
+        // x is log10 n, labelled at every power of ten; the first toss stands
+        // a little clear of the axis.
         QCOMPARE(share->at(0).x(), 0.0);
         for (int n = 1; n <= 10; ++n)
             QCOMPARE(share->at(n - 1).x(), std::log10(n));
         QCOMPARE(share->points().constLast().x(), 6.0);
         for (QChart *chart : window->charts()->charts()) {
             auto *x = qobject_cast<QCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
-            QCOMPARE(x->min(), 0.0);
+            QVERIFY(x->min() < 0 && x->min() > -0.5);
             QCOMPARE(x->max(), 6.0);
             QCOMPARE(x->categoriesLabels(), QStringList({QStringLiteral("1"), QStringLiteral("10"),
                                                          QStringLiteral("100"), QStringLiteral("1,000"),
@@ -432,10 +332,10 @@ private slots:
         }
         // The difference and the runs fit their axes.
         auto *differenceAxis = qobject_cast<QValueAxis *>(window->charts()->charts().at(1)->axes(Qt::Vertical).value(0));
-        for (const QPointF &point : series(window, "difference")->points())
+        for (const QPointF &point : series<QLineSeries>(window, "difference")->points())
             QVERIFY(std::abs(point.y()) <= differenceAxis->max());
         auto *runsAxis = qobject_cast<QValueAxis *>(window->charts()->charts().at(2)->axes(Qt::Vertical).value(0));
-        QVERIFY(series(window, "longestRun")->points().constLast().y() <= runsAxis->max());
+        QVERIFY(series<QLineSeries>(window, "longestRun")->points().constLast().y() <= runsAxis->max());
         QCOMPARE(runsAxis->max(), roundStepAbove(runsAxis->max()));
 
         // One toss past a million opens the next decade.
@@ -495,10 +395,20 @@ private slots:
         lab.saveAnswers = {path};
         press(window, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(lab.saveRequests.size(), 1);
-        QImageReader picture(path);
-        QCOMPARE(picture.format(), QByteArray("png"));
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), QByteArray("png"));
+        const QImage picture = reader.read();
+        // The charts, and a line under them that says what they show.
         const qreal ratio = 2 * window->devicePixelRatioF();
-        QCOMPARE(picture.size(), (QSizeF(window->charts()->size()) * ratio).toSize());
+        const QSize charts = (QSizeF(window->charts()->size()) * ratio).toSize();
+        QCOMPARE(picture.width(), charts.width());
+        QVERIFY(picture.height() > charts.height());
+        int ink = 0;
+        for (int y = charts.height(); y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                ink += qGray(picture.pixel(x, y)) < 128;
+        }
+        QVERIFY(ink > 100);
     }
 
     void anExportThatFailsIsReported_data()
@@ -533,7 +443,8 @@ private slots:
         lab.writeState("[Virolo v2 - Lab]\nSeed=12345678901234567890\n");
         LabWindow *window = lab.open();
         press(window, Qt::Key_3);
-        pressAndWait(window, Qt::Key_Minus);
+        pressAndWait(window, Qt::Key_PageDown);
+        pressAndWait(window, Qt::Key_Space);
         // Within the offscreen screen (800 × 600), which a restored window is kept in.
         window->setGeometry(QRect(30, 40, 640, 480));
         QTest::qWait(50);
@@ -546,14 +457,19 @@ private slots:
         QVERIFY2(saved.contains("\nProbability=0.49\n"), saved);
         QVERIFY2(saved.contains("\nBatch=100\n"), saved);
         QVERIFY2(saved.contains("\nProjector=false\n"), saved);
+        QVERIFY2(saved.contains("\nTosses=100\n"), saved);
 
         window = lab.open();
         QCOMPARE(window->state().seed, std::optional<quint64>(12345678901234567890ULL));
         QCOMPARE(window->state().percentFace, 49);
         QCOMPARE(window->state().batchSize, quint64(100));
         QCOMPARE(window->geometry(), where);
+        // The same run, tossed again from its seed.
+        LabRun expected(12345678901234567890ULL, 49);
+        expected.toss(100);
         QCOMPARE(window->lastView().run.seed(), 12345678901234567890ULL);
         QCOMPARE(window->lastView().run.percentFace(), 49);
+        QCOMPARE(window->lastView().run.now(), expected.now());
 
         // The projector too, and the size outside it.
         window->setProjector(true);
@@ -616,22 +532,24 @@ private slots:
         QCOMPARE(analysis.withRun, (HitCount{0, 1}));
         QCOMPARE(analysis.longestRightStreak, quint64(4));
         QCOMPARE(window->lastView().history->all, analysis.all);
-        QCOMPARE(series(window, "rightGuesses")->count(), int(played.size()));
-        QVERIFY(series(window, "rightGuesses")->isVisible());
+        QCOMPARE(series<QLineSeries>(window, "rightGuesses")->count(), int(played.size()));
+        QVERIFY(series<QLineSeries>(window, "rightGuesses")->isVisible());
 
         const QString said = child<QLabel>(window, "history")->text();
         QVERIFY(child<QLabel>(window, "history")->isVisible());
         QVERIFY2(said.contains(QStringLiteral("Right guesses: %1 of %2").arg(analysis.all.right).arg(analysis.all.guesses)),
                  qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral("against the run, %1 right of %2")
+        QVERIFY2(said.contains(QStringLiteral("against the streak, %1 right of %2")
                                    .arg(analysis.againstRun.right).arg(analysis.againstRun.guesses)),
                  qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral("with the run, %1 of %2")
+        QVERIFY2(said.contains(QStringLiteral("with the streak, %1 of %2")
                                    .arg(analysis.withRun.right).arg(analysis.withRun.guesses)),
                  qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral("Longest run of right guesses: %1").arg(analysis.longestRightStreak)),
+        QVERIFY2(said.contains(QStringLiteral("Longest streak of right guesses: %1").arg(analysis.longestRightStreak)),
                  qPrintable(said));
-        QVERIFY(window->charts()->accessibleDescription().contains(said));
+        // The ear hears how often the player was right, with the share chart.
+        QVERIFY(window->charts()->views().first()->accessibleDescription().contains(
+            QStringLiteral("Right guesses: 6 of 8, 75.0 percent.")));
 
         // The coin's controls rest meanwhile; the simulated run waits as it was.
         QVERIFY(!child<QPushButton>(window, "toss")->isEnabled());
@@ -642,7 +560,7 @@ private slots:
         QVERIFY(!window->showsOwnTosses());
         QCOMPARE(window->lastView().run.n(), quint64(100));
         QCOMPARE(window->lastView().run.seed(), quint64(5));
-        QVERIFY(!series(window, "rightGuesses")->isVisible());
+        QVERIFY(!series<QLineSeries>(window, "rightGuesses")->isVisible());
         QVERIFY(child<QLabel>(window, "history")->isHidden());
     }
 
