@@ -59,6 +59,23 @@ public:
     }
 };
 
+// A notification whose name is the sentence it says. The name changes
+// without an event of its own: the one event a reader gets is the showing.
+class AnnouncerAccessible : public QAccessibleWidget
+{
+public:
+    explicit AnnouncerAccessible(LabAnnouncer *announcer) : QAccessibleWidget(announcer, QAccessible::Notification)
+    {
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Name)
+            return static_cast<LabAnnouncer *>(widget())->lastSaid();
+        return QAccessibleWidget::text(type);
+    }
+};
+
 QAccessibleInterface *labAccessible(const QString &className, QObject *object)
 {
     auto *widget = qobject_cast<QWidget *>(object);
@@ -67,7 +84,7 @@ QAccessibleInterface *labAccessible(const QString &className, QObject *object)
     if (className == u"LabChartView")
         return new QAccessibleWidget(widget, QAccessible::Chart);
     if (className == u"LabAnnouncer")
-        return new QAccessibleWidget(widget, QAccessible::Notification);
+        return new AnnouncerAccessible(static_cast<LabAnnouncer *>(widget));
     if (className == u"LabTextLabel")
         return new TextLabelAccessible(static_cast<QLabel *>(widget));
     return nullptr;
@@ -101,7 +118,7 @@ void LabAnnouncer::announce()
 {
     if (m_pending.isEmpty())
         return;
-    setAccessibleName(m_pending);
+    m_said = m_pending;
     ++m_timesSaid;
     // The notification's showing is what a reader speaks.
     QAccessibleEvent shown(this, QAccessible::ObjectShow);

@@ -34,7 +34,7 @@ public:
 
     void say(const QString &sentence);
     // The last sentence said, and how many have been.
-    QString lastSaid() const { return accessibleName(); }
+    QString lastSaid() const { return m_said; }
     int timesSaid() const { return m_timesSaid; }
 
 signals:
@@ -45,5 +45,6 @@ private:
 
     QTimer m_quiet;
     QString m_pending;
+    QString m_said;
     int m_timesSaid = 0;
 };
