@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 # Only the tests need these: what Orca says of the lab (tests/lab/check_orca.sh).
-scripts/ensure-packages.sh orca at-spi2-core python3-pyatspi dbus metacity x11-xkb-utils
+scripts/ensure-packages.sh orca at-spi2-core python3-pyatspi dbus-daemon metacity x11-xkb-utils
 cd build
 ctest --output-on-failure --parallel "$(nproc)"
