@@ -12,9 +12,8 @@ constexpr int WheelNotch = 120;
 
 LabChartView::LabChartView(QChart *chart, QWidget *parent) : QChartView(chart, parent)
 {
-    // One stop of the keyboard, the view; its viewport is not another.
+    // A stop of the keyboard (its viewport hands the focus to it).
     setFocusPolicy(Qt::StrongFocus);
-    viewport()->setFocusPolicy(Qt::NoFocus);
 }
 
 QColor LabChartView::focusColour()

@@ -95,9 +95,10 @@ void LabWindow::createWidgets()
         label->setObjectName(QLatin1String(name));
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // A stop of the keyboard, where a reader finds it.
+        label->setFocusPolicy(Qt::StrongFocus);
         return label;
     };
-    // Focusable, so that a reader finds it where the charts would be.
     m_empty = textLabel("empty");
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->hide();

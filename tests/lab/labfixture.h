@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charts/labcharts.h"
+#include "lab/labaccessible.h"
 #include "lab/labwindow.h"
 #include "scripteddialogs.h"
 #include "settings/language.h"
@@ -10,6 +11,7 @@
 #include <QAbstractSeries>
 #include <QApplication>
 #include <QChart>
+#include <QDoubleSpinBox>
 #include <QSignalSpy>
 #include <QTest>
 

@@ -616,9 +616,10 @@ private slots:
         LabWindow *window = lab.open();
         int named = 0;
         for (QWidget *control : window->findChildren<QWidget *>()) {
-            // The spin box's own text field is read as the spin box.
+            // The spin box's own text field is read as the spin box, a chart's
+            // viewport as the chart.
             if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(window)
-                || control->objectName() == u"qt_spinbox_lineedit")
+                || control->objectName() == u"qt_spinbox_lineedit" || control->focusProxy())
                 continue;
             QVERIFY2(!control->accessibleName().isEmpty(),
                      qPrintable(control->objectName() + QLatin1Char(' ') + control->metaObject()->className()));
