@@ -22,7 +22,7 @@ LabKeyboard::LabKeyboard(QWidget *window) : QObject(window), m_window(window)
     key("myTossesKey", {Qt::Key_M}, &LabKeyboard::ownTossesChosen);
     key("projectorKey", {Qt::Key_F11}, &LabKeyboard::projectorToggled);
     key("controlsKey", {Qt::Key_C}, &LabKeyboard::controlsToggled);
-    key("helpKey", {QKeySequence::HelpContents, Qt::Key_F1}, &LabKeyboard::helpPressed);
+    key("helpKey", {Qt::Key_F1}, &LabKeyboard::helpPressed);
     key("chartKey", {Qt::Key_V}, &LabKeyboard::chartCycled);
     key("scaleKey", {Qt::Key_L}, &LabKeyboard::nScaleToggled);
     key("escapeKey", {Qt::Key_Escape}, &LabKeyboard::escapePressed);

@@ -207,7 +207,9 @@ void LabWindow::fitToScreen()
     const int charts = int(m_charts->chartWidgets().size());
     const int room = available.height() - frame.top() - frame.bottom();
     const int chartsNow = m_charts->chartWidgets().first()->minimumHeight() * charts;
-    const int rest = minimumSizeHint().height() - chartsNow;
+    // The controls wrap onto as many lines as the width needs.
+    const int width = std::min(geometry().width(), available.width() - frame.left() - frame.right());
+    const int rest = layout()->minimumHeightForWidth(width) - chartsNow;
     m_charts->setChartMinimumHeight(chartMinimumHeight(room, rest, charts));
     const QRect fitted = fitOnScreen(geometry(), available, frame);
     if (fitted != geometry())

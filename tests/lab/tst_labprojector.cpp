@@ -5,8 +5,12 @@
 #include "engine/tosshistory.h"
 #include "ui/look.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineEdit>
 #include <QScreen>
 
 namespace {
@@ -75,8 +79,6 @@ private slots:
                   return texts;
               }()).join(u", ")),
               100.0 * total / (screen.height() * ratio));
-        if (qEnvironmentVariableIsSet("H17_GRAB"))
-            window->grab().save(QStringLiteral("/tmp/grab-%1-%2.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_')).arg(ratio));
         QVERIFY(screen.contains(window->frameGeometry()));
         for (const char *name : {"summary", "history"}) {
             const QWidget *text = child<QWidget>(window, name);
@@ -88,6 +90,88 @@ private slots:
         for (int height : heights)
             QVERIFY2(height >= 150, qPrintable(QString::number(height)));
         QVERIFY2(total >= 0.6 * screen.height() * ratio, qPrintable(QString::number(total)));
+    }
+
+    // Whatever the screen and its scale, the window opens within it, in the
+    // window and on the projector, and the seed field holds all its digits.
+    void theWindowStaysOnTheScreen()
+    {
+        LabFixture lab;
+        LabWindow *window = lab.open();
+        const QRect available = window->screen()->availableGeometry();
+        QVERIFY2(available.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(window->frameGeometry().width())
+                                .arg(window->frameGeometry().height()).arg(available.width()).arg(available.height())));
+        QVERIFY(window->minimumSizeHint().height() <= available.height());
+        auto *seed = child<QLineEdit>(window, "seed");
+        for (bool projector : {false, true}) {
+            window->setProjector(projector);
+            QTest::qWait(50);
+            QVERIFY(window->screen()->geometry().contains(window->frameGeometry()));
+            QVERIFY(seed->width() >= seed->fontMetrics().horizontalAdvance(QStringLiteral("18446744073709551615")));
+        }
+    }
+
+    // On the projector nothing is cut: the legends are as wide as their
+    // longest name, and the labels of n each have room.
+    void nothingIsCut()
+    {
+        QApplication::setFont(gameFont());
+        LabFixture lab("Francais");
+        lab.writeState("[Virolo v2 - Lab]\nSeed=1\nBatch=1000000000\nProjector=true\n");
+        LabWindow *window = lab.open();
+        pressAndWait(window, Qt::Key_Space);
+        QTest::qWait(200);
+        for (QChart *chart : window->charts()->charts()) {
+            const QFontMetricsF metrics(chart->legend()->font());
+            qreal longest = 0;
+            for (QLegendMarker *marker : chart->legend()->markers()) {
+                if (marker->isVisible())
+                    longest = std::max(longest, metrics.horizontalAdvance(marker->label()));
+            }
+            QVERIFY2(chart->legend()->geometry().width() >= longest + metrics.height(),
+                     qPrintable(QString::number(chart->legend()->geometry().width())));
+        }
+        auto *n = qobject_cast<QCategoryAxis *>(window->charts()->charts().last()->axes(Qt::Horizontal).value(0));
+        const QFontMetricsF metrics(n->labelsFont());
+        qreal labels = 0;
+        for (const QString &label : n->categoriesLabels())
+            labels += metrics.horizontalAdvance(label) + metrics.averageCharWidth();
+        QVERIFY(labels <= window->charts()->charts().last()->plotArea().width());
+    }
+
+    // The controls wait out of sight until called (C, or the mouse), and lie
+    // over the charts, which keep their size; the keyboard reaches them then.
+    void theControlsComeWhenCalled()
+    {
+        LabFixture lab;
+        lab.writeState("[Virolo v2 - Lab]\nProjector=true\n");
+        LabWindow *window = lab.open();
+        QVERIFY(!window->controlsShown());
+        QVERIFY(window->charts()->isAncestorOf(QApplication::focusWidget()));
+        const QList<int> heights = chartHeights(window);
+        press(window, Qt::Key_C);
+        QVERIFY(window->controlsShown());
+        QTest::qWait(50);
+        QCOMPARE(chartHeights(window), heights);
+        child<QWidget>(window, "toss")->setFocus();
+        press(window, Qt::Key_C);
+        QVERIFY(!window->controlsShown());
+        QVERIFY(window->charts()->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // V on the projector: one chart alone takes the height of the three.
+    void oneChartFillsTheScreen()
+    {
+        LabFixture lab;
+        lab.writeState("[Virolo v2 - Lab]\nSeed=1\nBatch=1000\nProjector=true\n");
+        LabWindow *window = lab.open();
+        pressAndWait(window, Qt::Key_Space);
+        pressAndWait(window, Qt::Key_V);
+        QTest::qWait(100);
+        const QList<int> heights = chartHeights(window);
+        QCOMPARE(heights.size(), 1);
+        QVERIFY(heights.first() >= 0.6 * window->screen()->geometry().height() * window->devicePixelRatioF());
     }
 };
 
