@@ -105,9 +105,17 @@ void LabCharts::applyStyle()
         // The theme resets fonts, colours and pens: everything else follows it.
         chart->setTheme(m_projector ? QChart::ChartThemeHighContrast : QChart::ChartThemeLight);
         chart->setBackgroundBrush(Paper);
+        // The themes give the background a shadow, blurred again at every
+        // repaint: a third of a chart's painting for nothing on white paper.
+        chart->setDropShadowEnabled(false);
         chart->setPlotAreaBackgroundVisible(false);
         // Thick antialiased pens make a repaint several times slower.
         view->setRenderHint(QPainter::Antialiasing, !m_projector);
+        // Every refresh changes most of a chart in the window, which it then
+        // paints whole; on the projector the legends beside the curves stay
+        // as they are, and only what holds the curves is painted again.
+        view->setViewportUpdateMode(m_projector ? QGraphicsView::BoundingRectViewportUpdate
+                                                : QGraphicsView::FullViewportUpdate);
 
         const QFont labels = withPoints(base, base.pointSizeF());
         const QFont titles = withPoints(base, base.pointSizeF(), true);
