@@ -86,10 +86,14 @@ QList<NAxisLabel> nAxisLabels(const NAxisView &view, int maxLabels, const QLocal
     maxLabels = std::max(maxLabels, 2);
     QList<NAxisLabel> labels;
     if (!view.linear) {
+        // The first toss and the end of the axis are always named; between
+        // them every stride-th decade, none crowding the end.
         const int decades = int(std::lround(view.max));
         const int stride = (decades + maxLabels - 1) / maxLabels;
-        for (int k = 0; k <= decades; k += stride)
+        for (int k = 0; k + stride <= decades || k == 0; k += stride)
             labels.append({double(k), decadeLabel(k, locale)});
+        if (labels.constLast().x != decades)
+            labels.append({double(decades), decadeLabel(decades, locale)});
         return labels;
     }
     const double step = roundStepAbove(view.max / maxLabels);

@@ -329,8 +329,11 @@ void LabCharts::applyNAxis(int chart)
     QCategoryAxis *x = m_xAxes.at(chart);
     const QFontMetrics metrics(x->labelsFont());
     const QString widest = view.linear ? locale().toString(view.shownN) : QStringLiteral("10 000");
-    const qreal room = std::max(100.0, m_views.at(chart)->width() - 2.0 * metrics.horizontalAdvance(widest));
-    const int maxLabels = std::max(2, int(room / (1.5 * metrics.horizontalAdvance(widest))));
+    // The plot's own width once laid out: legends beside it take their share.
+    const QRectF plot = m_views.at(chart)->chart()->plotArea();
+    const qreal room = plot.width() > 0 ? plot.width()
+                                        : m_views.at(chart)->width() - 2.0 * metrics.horizontalAdvance(widest);
+    const int maxLabels = std::max(2, int(std::max(100.0, room) / (1.5 * metrics.horizontalAdvance(widest))));
     const QList<NAxisLabel> labels = nAxisLabels(view, maxLabels, locale());
     if (labels != m_nLabels[chart]) {
         m_nLabels[chart] = labels;
