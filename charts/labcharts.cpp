@@ -14,6 +14,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -109,7 +110,17 @@ QLineSeries *LabCharts::addLine(QChart *chart, const char *name, const QColor &c
     auto *series = new QLineSeries;
     series->setObjectName(QLatin1String(name));
     chart->addSeries(series);
-    m_lines.append({series, colour, dash, width, projectorColour, marked});
+    // Marks of their own rather than the line's points, which its item cuts
+    // in half at the ends of the line.
+    QScatterSeries *marks = nullptr;
+    if (marked) {
+        marks = new QScatterSeries;
+        marks->setObjectName(QLatin1String(name) + QStringLiteral("Marks"));
+        chart->addSeries(marks);
+        for (QLegendMarker *marker : chart->legend()->markers(marks))
+            marker->setVisible(false);
+    }
+    m_lines.append({series, colour, dash, width, projectorColour, marks});
     return series;
 }
 
@@ -266,13 +277,13 @@ void LabCharts::drawShare(const LabView &view)
 {
     applyNAxis(Share);
     const LabChartPoints &points = view.points;
-    m_share->replace(onNAxis(points.share));
+    replaceLine(m_share, onNAxis(points.share));
     m_funnel.high->replace(onNAxis(points.funnelHigh));
     m_funnel.low->replace(onNAxis(points.funnelLow));
     m_probability->replace(onNAxis(points.probabilityLine));
 
     const bool rightGuesses = view.history.has_value();
-    m_rightGuesses->replace(onNAxis(view.rightGuessShare));
+    replaceLine(m_rightGuesses, onNAxis(view.rightGuessShare));
     if (m_rightGuesses->isVisible() != rightGuesses) {
         m_rightGuesses->setVisible(rightGuesses);
         for (QLegendMarker *marker : m_views.first()->chart()->legend()->markers(m_rightGuesses))
@@ -290,7 +301,7 @@ void LabCharts::drawDifference(const LabView &view)
         m_differenceEnd = end;
         applyDifferenceTicks();
     }
-    m_difference->replace(onNAxis(view.points.difference));
+    replaceLine(m_difference, onNAxis(view.points.difference));
     m_band.high->replace(onNAxis(view.points.bandHigh));
     m_band.low->replace(onNAxis(view.points.bandLow));
 }
@@ -304,21 +315,23 @@ void LabCharts::drawRuns(const LabView &view)
         m_runsEnd = end;
         applyRunsTicks();
     }
-    m_currentRun->replace(onNAxis(view.points.currentRun));
-    m_longestRun->replace(onNAxis(view.points.longestRun));
+    replaceLine(m_currentRun, onNAxis(view.points.currentRun));
+    replaceLine(m_longestRun, onNAxis(view.points.longestRun));
     m_expectedLongestRun->replace(onNAxis(view.points.expectedLongestRun));
 }
 
 // A small sample draws a mark at each toss: one toss alone draws something.
 void LabCharts::markSmallSample(quint64 n)
 {
-    const bool marked = n > 0 && n < SmallSample;
-    if (marked == m_marked)
-        return;
-    m_marked = marked;
+    m_marked = n > 0 && n < SmallSample;
+}
+
+void LabCharts::replaceLine(QLineSeries *series, const QList<QPointF> &points)
+{
+    series->replace(points);
     for (const Line &line : std::as_const(m_lines)) {
-        if (line.marked)
-            line.series->setPointsVisible(marked);
+        if (line.series == series && line.marks)
+            line.marks->replace(m_marked ? points : QList<QPointF>());
     }
 }
 

@@ -16,6 +16,7 @@ class QChartView;
 class QLabel;
 class QLineSeries;
 class QValueAxis;
+class QScatterSeries;
 class QXYSeries;
 class LabChartView;
 
@@ -104,7 +105,7 @@ private:
         Qt::PenStyle dash;
         qreal normalWidth;
         QColor projectorColour;
-        bool marked; // marks its points in a small sample
+        QScatterSeries *marks; // its points marked in a small sample, or none
     };
     struct Band
     {
@@ -129,6 +130,7 @@ private:
     QList<QPointF> onNAxis(const QList<QPointF> &points) const;
     double largestInView(std::initializer_list<const QList<QPointF> *> lists, bool absolute) const;
     void markSmallSample(quint64 n);
+    void replaceLine(QLineSeries *series, const QList<QPointF> &points);
     void applyDifferenceTicks();
     void applyRunsTicks();
     void redrawAll();

@@ -9,8 +9,10 @@
 #include <QChart>
 #include <QEvent>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
+#include <QScatterSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <QLabel>
@@ -146,14 +148,22 @@ void LabCharts::applyStyle()
             axis->setLinePen(line);
         }
     }
-    const qreal markerSize = QFontMetrics(base).height() / 2.0;
+    // A mark a little over half a line of text across.
+    const qreal markSize = 0.6 * QFontMetrics(base).height();
     for (const Line &line : std::as_const(m_lines)) {
         QPen pen(m_projector ? line.projectorColour : line.normalColour);
         pen.setStyle(line.dash);
         pen.setWidthF(m_projector ? std::max(ProjectorLineWidth, line.normalWidth) : line.normalWidth);
         pen.setCapStyle(Qt::FlatCap);
         line.series->setPen(pen);
-        line.series->setMarkerSize(markerSize);
+        if (line.marks) {
+            line.marks->setColor(pen.color());
+            line.marks->setBorderColor(pen.color());
+            line.marks->setMarkerSize(markSize);
+            // The theme shows every series in the legend; the marks are their line's.
+            for (QLegendMarker *marker : line.marks->chart()->legend()->markers(line.marks))
+                marker->setVisible(false);
+        }
     }
     for (const Band &band : std::as_const(m_bands)) {
         band.area->setBrush(m_projector ? ProjectorBandFill : BandFill);

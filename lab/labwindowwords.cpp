@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
 
 namespace {
@@ -107,8 +108,9 @@ void LabWindow::showHelp()
     m_help->setFont(font());
     m_help->setPalette(palette());
     const QRect screen = this->screen()->availableGeometry();
-    m_help->resize(QSize(std::min(screen.width() * 2 / 3, 40 * fontMetrics().averageCharWidth()),
-                         m_help->sizeHint().height()).boundedTo(screen.size()));
+    // Lines of about seventy characters, as many as the sentences need.
+    const int width = std::min(screen.width() * 4 / 5, 70 * fontMetrics().averageCharWidth());
+    m_help->resize(QSize(width, m_help->layout()->totalHeightForWidth(width)).boundedTo(screen.size()));
     m_help->show();
     m_help->raise();
     m_help->activateWindow();

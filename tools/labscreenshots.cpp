@@ -3,6 +3,7 @@
 // projector mode, and the player's own tosses; with "projector" after the
 // folder and prefix, the projector alone (the tour at double scale). Run
 // under Xvfb by scripts/screenshots.sh.
+#include "lab/labhelp.h"
 #include "lab/labwindow.h"
 #include "ui/game.h"
 #include "ui/labopener.h"
@@ -85,5 +86,28 @@ int main(int argc, char *argv[])
     press(lab, Qt::Key_M);
     waitIdle(lab);
     shootWindow(lab, QStringLiteral("lab-my-tosses"));
+
+    // The help, over the window.
+    press(lab, Qt::Key_S);
+    waitIdle(lab);
+    press(lab, Qt::Key_F1);
+    settle(500);
+    shootWindow(lab->help(), QStringLiteral("lab-help"));
+    lab->help()->close();
+    settle();
+
+    // A lesson's opening on the projector: a new run, one toss a second.
+    press(lab, Qt::Key_F11);
+    lab->setGeometry(lab->screen()->geometry());
+    press(lab, Qt::Key_N);
+    waitIdle(lab);
+    press(lab, Qt::Key_T);
+    QElapsedTimer slow;
+    slow.start();
+    while (lab->lastView().run.n() < 6 && slow.elapsed() < 15000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    settle(600);
+    shootWindow(lab, QStringLiteral("lab-slow"));
+    press(lab, Qt::Key_T);
     return 0;
 }

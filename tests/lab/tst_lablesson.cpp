@@ -11,6 +11,7 @@
 #include <QCategoryAxis>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QWheelEvent>
 
 namespace {
@@ -52,12 +53,12 @@ private slots:
         LabWindow *window = lab.open();
         auto *strip = child<LabStrip>(window, "strip");
         QVERIFY(strip->sides().isEmpty());
-        QVERIFY(!series<QLineSeries>(window, "share")->pointsVisible());
+        QCOMPARE(series<QScatterSeries>(window, "shareMarks")->count(), 0);
         for (int toss = 0; toss < 3; ++toss)
             pressAndWait(window, Qt::Key_Space);
         QCOMPARE(strip->sides(), tossedOneByOne(12, 3));
-        QVERIFY(series<QLineSeries>(window, "share")->pointsVisible());
-        QVERIFY(series<QLineSeries>(window, "difference")->pointsVisible());
+        QCOMPARE(series<QScatterSeries>(window, "shareMarks")->points(), series<QLineSeries>(window, "share")->points());
+        QCOMPARE(series<QScatterSeries>(window, "differenceMarks")->count(), 3);
         QStringList sides;
         for (CoinSide side : tossedOneByOne(12, 3))
             sides.append(side == CoinSide::Face ? QStringLiteral("heads") : QStringLiteral("tails"));
@@ -67,7 +68,7 @@ private slots:
         press(window, Qt::Key_4);
         pressAndWait(window, Qt::Key_Space);
         QCOMPARE(strip->sides(), tossedOneByOne(12, 1003).mid(1003 - LabStrip::Length));
-        QVERIFY(!series<QLineSeries>(window, "share")->pointsVisible());
+        QCOMPARE(series<QScatterSeries>(window, "shareMarks")->count(), 0);
         QVERIFY(!window->spokenSummary().contains(QStringLiteral("Last tosses")));
     }
 

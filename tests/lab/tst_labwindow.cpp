@@ -273,7 +273,8 @@ private slots:
         }
     }
 
-    // Series are told apart by colour as well as by dash.
+    // Series are told apart by colour as well as by dash; a line's marks
+    // (a small sample's) are of its own colour.
     void seriesDifferInColour()
     {
         LabFixture lab;
@@ -283,6 +284,8 @@ private slots:
             for (QChart *chart : window->charts()->charts()) {
                 QList<QRgb> colours;
                 for (QAbstractSeries *series : chart->series()) {
+                    if (series->type() == QAbstractSeries::SeriesTypeScatter)
+                        continue;
                     const QColor colour = qobject_cast<QAreaSeries *>(series)
                         ? qobject_cast<QAreaSeries *>(series)->brush().color()
                         : qobject_cast<QLineSeries *>(series)->pen().color();
