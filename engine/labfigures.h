@@ -78,7 +78,7 @@ QList<LabCheckpoint> spacedOut(const QList<LabCheckpoint> &rows, double pointsPe
 int percentDecimals(const ShareFunnel &funnel);
 
 // "n = 1000000 · heads 500123 (50.01%) · 95%: 49.90%–50.10% · heads − n/2 = +123
-// · current run 3 · longest 21 (expected ≈ 20.3)": each part a sentence of
+// · current streak 3 · longest streak 21 (expected ≈ 20.3)": each part a sentence of
 // words (see labwords.h for the keys), with numbers in the words' locale.
 QString labSummary(const LabCheckpoint &now, int percentFace, const Wording &words);
 

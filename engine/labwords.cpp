@@ -11,8 +11,8 @@ QString labEnglishText(const QString &key)
         {QStringLiteral("SommaireEntonnoir"), QStringLiteral("95%: %1–%2")},
         {QStringLiteral("PhraseEcartDemi"), QStringLiteral("heads − n/2 = %1")},
         {QStringLiteral("PhraseEcartP"), QStringLiteral("heads − n·p = %1")},
-        {QStringLiteral("PhraseSerie"), QStringLiteral("current run %1")},
-        {QStringLiteral("PhraseLongue"), QStringLiteral("longest %1 (expected ≈ %2)")},
+        {QStringLiteral("PhraseSerie"), QStringLiteral("current streak %1")},
+        {QStringLiteral("PhraseLongue"), QStringLiteral("longest streak %1 (expected ≈ %2)")},
     };
     return texts.value(key);
 }

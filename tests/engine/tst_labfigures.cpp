@@ -153,15 +153,15 @@ private slots:
         QTest::newRow("C locale, English words")
             << million << 50 << plainEnglishLabWording()
             << QStringLiteral("n = 1000000 · heads 500123 (50.01%) · 95%: 49.90%–50.10% · heads − n/2 = +123 · "
-                              "current run 3 · longest 21 (expected ≈ 20.3)");
+                              "current streak 3 · longest streak 21 (expected ≈ 20.3)");
         QTest::newRow("p = 0.37: n·p, Schilling's expected run")
             << LabCheckpoint{1000, 389, 12, 2, CoinSide::Pile} << 37 << plainEnglishLabWording()
             << QStringLiteral("n = 1000 · heads 389 (38.90%) · 95%: 34.01%–39.99% · heads − n·p = +19 · "
-                              "current run 2 · longest 12 (expected ≈ 13.5)");
+                              "current streak 2 · longest streak 12 (expected ≈ 13.5)");
         QTest::newRow("a billion: a third decimal keeps the funnel's ends apart")
             << LabCheckpoint{1000000000, 500012345, 30, 1, CoinSide::Face} << 50 << plainEnglishLabWording()
             << QStringLiteral("n = 1000000000 · heads 500012345 (50.001%) · 95%: 49.997%–50.003% · "
-                              "heads − n/2 = +12345 · current run 1 · longest 30 (expected ≈ 30.2)");
+                              "heads − n/2 = +12345 · current streak 1 · longest streak 30 (expected ≈ 30.2)");
         QTest::newRow("nothing tossed yet")
             << LabCheckpoint{} << 50 << plainEnglishLabWording() << QStringLiteral("n = 0");
     }

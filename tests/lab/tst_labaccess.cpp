@@ -213,7 +213,7 @@ private slots:
             QStringList expected;
             for (const char *key : LabHelp::sentenceKeys()) {
                 const QString sentence = shippedText(language.constData(), key);
-                QVERIFY2(!sentence.isEmpty() && sentence != shippedText("English", key) || language == "English",
+                QVERIFY2(!sentence.isEmpty() && (language == "English" || sentence != shippedText("English", key)),
                          key);
                 expected.append(sentence);
             }
