@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QBoxLayout;
@@ -105,6 +106,8 @@ private:
     void describeForScreenReaders(bool emptyHistory);
     void updateControls();
     void informFailure(const QString &what, const QString &path, const QString &why);
+    void exportAs(const char *title, const QString &suffix, const char *filter,
+                  const std::function<bool(const QString &path, QString *error)> &write);
     void keepState();
     void reportUnreadableState(const QStringList &badKeys);
 

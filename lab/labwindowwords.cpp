@@ -122,18 +122,25 @@ void LabWindow::informFailure(const QString &what, const QString &path, const QS
         m_host.inform(text("Titre"), what + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + why);
 }
 
+// Asks where to save, then writes there; a failure is told with the path.
+void LabWindow::exportAs(const char *title, const QString &suffix, const char *filter,
+                         const std::function<bool(const QString &path, QString *error)> &write)
+{
+    const QString path = m_host.askSavePath(text(title), suggestedExportPath(lastView().run, suffix), text(filter));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!write(path, &error))
+        informFailure(text("ExportEchec"), path, error);
+}
+
 void LabWindow::exportCsv()
 {
     const LabRun run = lastView().run;
     if (run.n() == 0 || !m_host.askSavePath)
         return;
-    const QString path = m_host.askSavePath(text("ExportCsv"), suggestedExportPath(run, QStringLiteral(".csv")),
-                                            text("FiltreCsv"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!writeLabCsv(path, run, &error))
-        informFailure(text("ExportEchec"), path, error);
+    exportAs("ExportCsv", QStringLiteral(".csv"), "FiltreCsv",
+             [&run](const QString &path, QString *error) { return writeLabCsv(path, run, error); });
 }
 
 void LabWindow::exportPng()
@@ -150,13 +157,8 @@ void LabWindow::exportPng()
                                   m_locale.toString(run.n()), date)
         : text("LegendePngMesLancers").arg(program, m_locale.toString(run.n()), date);
     const QImage picture = withCaption(m_charts->picture(2), caption, m_charts->font());
-    const QString path = m_host.askSavePath(text("ExportPng"), suggestedExportPath(run, QStringLiteral(".png")),
-                                            text("FiltrePng"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!exportLabPng(path, picture, &error))
-        informFailure(text("ExportEchec"), path, error);
+    exportAs("ExportPng", QStringLiteral(".png"), "FiltrePng",
+             [&picture](const QString &path, QString *error) { return exportLabPng(path, picture, error); });
 }
 
 void LabWindow::keepState()

@@ -68,6 +68,18 @@ inline void closeAllWindows()
         delete window.data();
 }
 
+// Around each case: numbers in British English, and no window left behind.
+inline void startLabCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+}
+
+inline void endLabCase()
+{
+    closeAllWindows();
+    QLocale::setDefault(QLocale::system());
+}
+
 inline void press(LabWindow *window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;

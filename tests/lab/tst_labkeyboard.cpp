@@ -35,12 +35,8 @@ class TestLabKeyboard : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
-    void cleanup()
-    {
-        closeAllWindows();
-        QLocale::setDefault(QLocale::system());
-    }
+    void init() { startLabCase(); }
+    void cleanup() { endLabCase(); }
 
     // The keys marked 1 to 7 choose the tosses per press and nothing else,
     // with or without Shift, whatever they type in the layout.

@@ -37,12 +37,8 @@ class TestLabLesson : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
-    void cleanup()
-    {
-        closeAllWindows();
-        QLocale::setDefault(QLocale::system());
-    }
+    void init() { startLabCase(); }
+    void cleanup() { endLabCase(); }
 
     // The strip shows the sides drawn, the latest last, thirty at most; a
     // small sample is said side by side and marked on the charts.

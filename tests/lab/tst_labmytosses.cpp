@@ -15,12 +15,8 @@ class TestLabMyTosses : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
-    void cleanup()
-    {
-        closeAllWindows();
-        QLocale::setDefault(QLocale::system());
-    }
+    void init() { startLabCase(); }
+    void cleanup() { endLabCase(); }
 
     // Three Face drawn, then a Pile guess against the run that was right;
     // later three Pile, then a Pile guess with the run that was wrong.

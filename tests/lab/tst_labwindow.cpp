@@ -39,13 +39,8 @@ class TestLabWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
-
-    void cleanup()
-    {
-        closeAllWindows();
-        QLocale::setDefault(QLocale::system());
-    }
+    void init() { startLabCase(); }
+    void cleanup() { endLabCase(); }
 
     void aMillionTossesAndTheirSummary_data()
     {
