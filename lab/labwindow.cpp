@@ -59,9 +59,7 @@ LabWindow::LabWindow(const LabHost &host, QWidget *parent)
 
     // The run of the last opening comes back, tossed again from its seed.
     restart();
-    if (m_state.tosses > 0)
-        m_session.tossOrStop(m_state.tosses);
-    updateControls();
+    tossAgainTo(m_state.tosses);
     m_controls->tossControl()->setFocus();
     if (!badKeys.isEmpty())
         QMetaObject::invokeMethod(this, [this, badKeys] { reportUnreadableState(badKeys); }, Qt::QueuedConnection);
@@ -219,6 +217,10 @@ void LabWindow::restart()
 void LabWindow::showView()
 {
     const LabView &view = lastView();
+    if (view.run.isSimulated())
+        m_simulatedTosses = view.run.n();
+    if (isSettled())
+        m_tossingAgainTo.reset();
     const bool emptyHistory = showsOwnTosses() && view.run.n() == 0;
     // The keyboard finds the words where the charts were.
     const bool chartHadFocus = m_charts->isAncestorOf(focusWidget());

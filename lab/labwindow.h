@@ -27,7 +27,9 @@ class LabStrip;
 // simulated coin by the billion or the player's own tosses, on three charts,
 // and forwards the player's keys to it. A screen reader hears the summary at
 // the end of each batch and after each key; on a projector the charts fill
-// the screen (labwindowscreen.cpp).
+// the screen. In four files by job: its life and views (labwindow.cpp), what
+// its keys do (labwindowactions.cpp), its room on the screen and the projector
+// (labwindowscreen.cpp), what it says and writes (labwindowwords.cpp).
 class LabWindow : public QWidget
 {
     Q_OBJECT
@@ -117,6 +119,7 @@ private:
     void sayWhenAnswered(const QString &first);
     void sayIfAnswered();
     void stopSlow();
+    void tossAgainTo(quint64 n);
     void slowToss();
     void watchHistory();
 
@@ -145,6 +148,8 @@ private:
     QTimer m_slowTimer;
     QTimer m_historyWatch;
     QPair<qint64, qint64> m_historyStamp{-1, -1};
+    quint64 m_simulatedTosses = 0; // how far the simulated run went, also while the history is shown
+    std::optional<quint64> m_tossingAgainTo; // a run being tossed again to where it was
     QTimer m_cursorWatch;
     QPoint m_lastCursor;
     QElapsedTimer m_sinceCursorMoved;

@@ -18,9 +18,21 @@ void LabWindow::tossOrStop()
         sayWhenAnswered(text("OralLentFin"));
         return;
     }
+    // A run being tossed again and stopped here is the run kept.
+    m_tossingAgainTo.reset();
     m_session.tossOrStop(m_state.batchSize);
     updateControls();
     sayWhenAnswered({});
+}
+
+// Until it gets there, the run kept is the whole one.
+void LabWindow::tossAgainTo(quint64 n)
+{
+    if (n > 0) {
+        m_tossingAgainTo = n;
+        m_session.tossOrStop(n);
+    }
+    updateControls();
 }
 
 void LabWindow::runOrStop()
@@ -72,7 +84,8 @@ void LabWindow::stopSlow()
 void LabWindow::replaceRun(quint64 seed, int percentFace, const QString &said)
 {
     stopSlow();
-    m_undo.keep({*m_state.seed, m_state.percentFace, lastView().run.isSimulated() ? lastView().run.n() : 0});
+    m_undo.keep({*m_state.seed, m_state.percentFace, m_tossingAgainTo.value_or(m_simulatedTosses)});
+    m_tossingAgainTo.reset();
     m_state.seed = seed;
     m_state.percentFace = percentFace;
     restart();
@@ -98,9 +111,7 @@ void LabWindow::undo()
     m_state.seed = replaced->seed;
     m_state.percentFace = replaced->percentFace;
     restart();
-    if (replaced->n > 0)
-        m_session.tossOrStop(replaced->n);
-    updateControls();
+    tossAgainTo(replaced->n);
     sayWhenAnswered(text("OralRetour"));
 }
 

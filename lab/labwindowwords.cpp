@@ -164,7 +164,7 @@ void LabWindow::exportPng()
 void LabWindow::keepState()
 {
     m_state.geometry = m_projector && !m_normalGeometry.isEmpty() ? m_normalGeometry : saveGeometry();
-    m_state.tosses = lastView().run.isSimulated() ? lastView().run.n() : m_state.tosses;
+    m_state.tosses = m_tossingAgainTo.value_or(m_simulatedTosses);
     QString error;
     if (!writeLabState(m_host.statePath, m_state, &error))
         informFailure(text("EtatNonEcrit"), m_host.statePath, error);

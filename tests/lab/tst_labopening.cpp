@@ -108,6 +108,19 @@ private slots:
     }
 
 
+    // A window closed while it tosses its run again keeps the whole run.
+    void aRunClosedWhileItComesBackIsKeptWhole()
+    {
+        LabFixture lab;
+        lab.writeState("[Virolo v2 - Lab]\nSeed=6\nTosses=1000000000\n");
+        auto *window = new LabWindow(lab.host());
+        window->show();
+        QTRY_VERIFY(window->lastView().busy);
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(savedValue(lab.savedState(), "Tosses"), QByteArray("1000000000"));
+    }
+
     // 20 000 lines without a key and bytes of no text make a file larger
     // than any the lab writes: it is refused whole, and the message names
     // five of the keys the lab knows and how many more, never the bytes.
