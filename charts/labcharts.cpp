@@ -1,84 +1,30 @@
 #include "charts/labcharts.h"
 
-#include "charts/projectorlook.h"
+#include "charts/chartlook.h"
+#include "charts/labchartview.h"
 
 #include <QAreaSeries>
+#include <QCategoryAxis>
 #include <QChart>
-#include <QChartView>
+#include <QEvent>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QCategoryAxis>
-#include <QLabel>
 #include <QPainter>
-#include <QTimer>
+#include <QScatterSeries>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The charts' own margins left and right, before alignment adds to them.
-constexpr int SideMargin = 8;
-
-const QSize MinimumChartSize(200, 120);
-
-const QColor Ink(0, 0, 0);
-const QColor Paper(255, 255, 255);
-
-QFont withPoints(QFont font, qreal points, bool bold = false)
-{
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
-
-double roundStepAbove(double value)
-{
-    if (!(value > 1))
-        return 1;
-    const double decade = std::pow(10.0, std::floor(std::log10(value)));
-    for (double step : {1.0, 2.0, 5.0, 10.0}) {
-        // A little slack for the decade computed a hair below a power of ten.
-        if (step * decade >= value * (1 - 1e-12))
-            return step * decade;
-    }
-    return 10 * decade;
-}
-
-int decadesFor(quint64 n)
-{
-    int decades = 1;
-    for (quint64 power = 10; power < n && decades < 20; ++decades) {
-        if (power > std::numeric_limits<quint64>::max() / 10) {
-            ++decades;
-            break;
-        }
-        power *= 10;
-    }
-    return decades;
-}
-
-QString decadeLabel(int k, const QLocale &locale)
-{
-    if (k <= 4)
-        return locale.toString(qulonglong(std::pow(10.0, k)));
-    static const QString superscripts = QStringLiteral("\u2070\u00B9\u00B2\u00B3\u2074\u2075\u2076\u2077\u2078\u2079");
-    QString exponent;
-    for (const QChar digit : QString::number(k))
-        exponent += superscripts.at(digit.digitValue());
-    return QStringLiteral("10") + exponent;
-}
+using namespace ChartLook;
 
 LabCharts::LabCharts(QWidget *parent) : QWidget(parent)
 {
-    setFocusPolicy(Qt::TabFocus);
     // A timer rather than a queued call: the window's input and painting get
     // their turn between two charts.
     m_drawTimer.setSingleShot(true);
@@ -89,17 +35,17 @@ LabCharts::LabCharts(QWidget *parent) : QWidget(parent)
     layout->setSpacing(0);
 
     QChart *share = addChart("shareChart")->chart();
-    m_funnel = addBand(share, "funnel", QColor(120, 170, 230, 90), QColor(255, 210, 0));
-    m_probability = addLine(share, "probability", QColor(40, 40, 40), Qt::DashLine, 1.5, QColor(0, 0, 0));
-    m_share = addLine(share, "share", QColor(20, 80, 190), Qt::SolidLine, 2, QColor(0, 40, 150));
-    m_rightGuesses = addLine(share, "rightGuesses", QColor(200, 80, 0), Qt::DashDotLine, 2, QColor(170, 0, 30));
+    m_funnel = addBand(share, "funnel");
+    m_probability = addLine(share, "probability", QColor(40, 40, 40), Qt::DashLine, 1.5, Ink, false);
+    m_share = addLine(share, "share", QColor(10, 50, 160), Qt::SolidLine, 2, QColor(0, 40, 150));
+    m_rightGuesses = addLine(share, "rightGuesses", QColor(130, 0, 20), Qt::DashDotLine, 2, QColor(110, 0, 60));
     m_shareAxis = new QValueAxis(this);
     m_shareAxis->setRange(0, 100);
     attachAxes(share, m_shareAxis);
 
     QChart *difference = addChart("differenceChart")->chart();
-    m_band = addBand(difference, "band", QColor(120, 170, 230, 90), QColor(255, 210, 0));
-    m_difference = addLine(difference, "difference", QColor(20, 80, 190), Qt::SolidLine, 2, QColor(0, 40, 150));
+    m_band = addBand(difference, "band");
+    m_difference = addLine(difference, "difference", QColor(10, 50, 160), Qt::SolidLine, 2, QColor(0, 40, 150));
     m_differenceAxis = new QValueAxis(this);
     attachAxes(difference, m_differenceAxis);
 
@@ -107,9 +53,9 @@ LabCharts::LabCharts(QWidget *parent) : QWidget(parent)
     // Thin and solid: it zigzags at every point, and a dotted zigzag costs a
     // frame to draw.
     m_currentRun = addLine(runs, "currentRun", QColor(150, 150, 150), Qt::SolidLine, 1, QColor(0, 110, 70));
-    m_longestRun = addLine(runs, "longestRun", QColor(20, 80, 190), Qt::SolidLine, 2, QColor(0, 40, 150));
+    m_longestRun = addLine(runs, "longestRun", QColor(10, 50, 160), Qt::SolidLine, 2, QColor(0, 40, 150));
     m_expectedLongestRun =
-        addLine(runs, "expectedLongestRun", QColor(200, 40, 40), Qt::DashLine, 2, QColor(170, 0, 30));
+        addLine(runs, "expectedLongestRun", QColor(200, 40, 40), Qt::DashLine, 2, QColor(170, 0, 30), false);
     m_runsAxis = new QValueAxis(this);
     attachAxes(runs, m_runsAxis);
 
@@ -118,17 +64,19 @@ LabCharts::LabCharts(QWidget *parent) : QWidget(parent)
     m_nAxisTitle->setAlignment(Qt::AlignHCenter);
     layout->addWidget(m_nAxisTitle);
 
-    for (int chart = 0; chart < m_views.size(); ++chart)
-        setDecades(chart, 1);
     m_shareAxis->setTickCount(5);
     m_differenceEnd = 1;
     m_runsEnd = 5;
     applyDifferenceTicks();
     applyRunsTicks();
+    applyLocale();
     applyStyle();
+    for (int chart = 0; chart < m_views.size(); ++chart)
+        applyNAxis(chart);
+    showNLabels();
 }
 
-QChartView *LabCharts::addChart(const char *name)
+LabChartView *LabCharts::addChart(const char *name)
 {
     auto *chart = new QChart;
     // Animations and OpenGL cost more than the charts themselves.
@@ -139,9 +87,10 @@ QChartView *LabCharts::addChart(const char *name)
     chart->setMargins(QMargins(SideMargin, 2, SideMargin, 2));
     chart->setBackgroundRoundness(0);
     connect(chart, &QChart::plotAreaChanged, this, &LabCharts::scheduleAlignment);
-    auto *view = new QChartView(chart, this);
+    auto *view = new LabChartView(chart, this);
     view->setObjectName(QLatin1String(name));
     view->setMinimumSize(MinimumChartSize);
+    m_chartMinimumHeight = MinimumChartSize.height();
     // Every refresh changes most of a chart; painting it whole, rather than
     // clipped to the many small rectangles that changed, gave fewer long
     // frames in bench_labwindow.
@@ -149,27 +98,33 @@ QChartView *LabCharts::addChart(const char *name)
     // Nothing looks items up by place, and the scene's index of them is
     // rebuilt as the curves move, which now and then cost a frame or more.
     view->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
-    // The three charts are one stop of the keyboard, this widget, whose
-    // description a screen reader reads.
-    view->setFocusPolicy(Qt::NoFocus);
-    view->viewport()->setFocusPolicy(Qt::NoFocus);
-    layout()->addWidget(view);
+    connect(view, &LabChartView::zoomAsked, this, &LabCharts::zoomAsked);
+    static_cast<QVBoxLayout *>(layout())->addWidget(view, 1);
     m_views.append(view);
     return view;
 }
 
 QLineSeries *LabCharts::addLine(QChart *chart, const char *name, const QColor &colour, Qt::PenStyle dash,
-                                qreal width, const QColor &projectorColour)
+                                qreal width, const QColor &projectorColour, bool marked)
 {
     auto *series = new QLineSeries;
     series->setObjectName(QLatin1String(name));
     chart->addSeries(series);
-    m_lines.append({series, colour, dash, width, projectorColour});
+    // Marks of their own rather than the line's points, which its item cuts
+    // in half at the ends of the line.
+    QScatterSeries *marks = nullptr;
+    if (marked) {
+        marks = new QScatterSeries;
+        marks->setObjectName(QLatin1String(name) + QStringLiteral("Marks"));
+        chart->addSeries(marks);
+        for (QLegendMarker *marker : chart->legend()->markers(marks))
+            marker->setVisible(false);
+    }
+    m_lines.append({series, colour, dash, width, projectorColour, marks});
     return series;
 }
 
-LabCharts::Band LabCharts::addBand(QChart *chart, const char *name, const QColor &fill,
-                                   const QColor &projectorFill)
+LabCharts::Band LabCharts::addBand(QChart *chart, const char *name)
 {
     auto *area = new QAreaSeries;
     area->setObjectName(QLatin1String(name));
@@ -178,7 +133,7 @@ LabCharts::Band LabCharts::addBand(QChart *chart, const char *name, const QColor
     area->setUpperSeries(high);
     area->setLowerSeries(low);
     chart->addSeries(area);
-    Band band{area, low, high, fill, projectorFill};
+    Band band{area, low, high};
     m_bands.append(band);
     return band;
 }
@@ -187,7 +142,6 @@ void LabCharts::attachAxes(QChart *chart, QValueAxis *y)
 {
     auto *x = new QCategoryAxis(this);
     x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    x->setStartValue(0);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     y->setLabelFormat(QStringLiteral("%.0f"));
@@ -215,14 +169,20 @@ void LabCharts::setTexts(const LabChartTexts &texts)
     m_currentRun->setName(texts.currentRun);
     m_longestRun->setName(texts.longestRun);
     m_expectedLongestRun->setName(texts.expectedLongestRun);
+    // The unit stays on the share's own labels, also where the axis has no title.
+    m_percent = texts.percent.isEmpty() ? QStringLiteral("%1%") : texts.percent;
+    m_shareAxis->setLabelFormat(m_percent.arg(QStringLiteral("%.0f")));
+    for (qsizetype chart = 0; chart < m_views.size(); ++chart) {
+        m_views.at(chart)->setAccessibleName(texts.names.value(chart));
+        m_views.at(chart)->setToolTip(texts.tips.value(chart));
+    }
     scheduleAlignment();
 }
 
-void LabCharts::setDescription(const QString &description)
+void LabCharts::setDescriptions(const QStringList &descriptions)
 {
-    setAccessibleDescription(description);
-    for (QChartView *view : std::as_const(m_views))
-        view->setAccessibleDescription(description);
+    for (qsizetype chart = 0; chart < m_views.size(); ++chart)
+        m_views.at(chart)->setAccessibleDescription(descriptions.value(chart));
 }
 
 QList<QChart *> LabCharts::charts() const
@@ -231,6 +191,16 @@ QList<QChart *> LabCharts::charts() const
     for (QChartView *view : m_views)
         all.append(view->chart());
     return all;
+}
+
+QList<QChartView *> LabCharts::views() const
+{
+    return {m_views.cbegin(), m_views.cend()};
+}
+
+QList<QWidget *> LabCharts::chartWidgets() const
+{
+    return {m_views.cbegin(), m_views.cend()};
 }
 
 // A refresh of all three charts at once can take longer than a frame: each
@@ -246,12 +216,22 @@ void LabCharts::showView(const LabView &view)
     m_drawTimer.start();
 }
 
+void LabCharts::redrawAll()
+{
+    showView(LabView(m_pending));
+}
+
 void LabCharts::drawNextChart()
 {
-    switch (m_nextChart) {
-    case 0: drawShare(m_pending); break;
-    case 1: drawDifference(m_pending); break;
-    default: drawRuns(m_pending); break;
+    if (m_nextChart == 0)
+        markSmallSample(m_pending.run.n());
+    // A chart out of view waits until it is shown again.
+    if (m_views.at(m_nextChart)->isVisibleTo(this)) {
+        switch (m_nextChart) {
+        case Share: drawShare(m_pending); break;
+        case Difference: drawDifference(m_pending); break;
+        default: drawRuns(m_pending); break;
+        }
     }
     if (++m_nextChart < m_views.size()) {
         m_drawTimer.start();
@@ -267,17 +247,43 @@ void LabCharts::drawNextChart()
     emit drawn();
 }
 
+QList<QPointF> LabCharts::onNAxis(const QList<QPointF> &points) const
+{
+    if (!m_linear)
+        return points;
+    QList<QPointF> linear = points;
+    for (QPointF &point : linear)
+        point.setX(std::pow(10.0, point.x()));
+    return linear;
+}
+
+// The largest value among the points in view, so that a zoom fills the
+// chart's height with what it shows.
+double LabCharts::largestInView(std::initializer_list<const QList<QPointF> *> lists, bool absolute) const
+{
+    const NAxisView view = nAxis();
+    const double lastX = m_linear ? std::log10(std::max(view.max, 1.0)) : view.max;
+    double largest = 0;
+    for (const QList<QPointF> *points : lists) {
+        for (const QPointF &point : *points) {
+            if (point.x() <= lastX + 1e-9)
+                largest = std::max(largest, absolute ? std::abs(point.y()) : point.y());
+        }
+    }
+    return largest;
+}
+
 void LabCharts::drawShare(const LabView &view)
 {
-    setDecades(0, decadesFor(view.run.n()));
+    applyNAxis(Share);
     const LabChartPoints &points = view.points;
-    m_share->replace(points.share);
-    m_funnel.high->replace(points.funnelHigh);
-    m_funnel.low->replace(points.funnelLow);
-    m_probability->replace(points.probabilityLine);
+    replaceLine(m_share, onNAxis(points.share));
+    m_funnel.high->replace(onNAxis(points.funnelHigh));
+    m_funnel.low->replace(onNAxis(points.funnelLow));
+    m_probability->replace(onNAxis(points.probabilityLine));
 
     const bool rightGuesses = view.history.has_value();
-    m_rightGuesses->replace(view.rightGuessShare);
+    replaceLine(m_rightGuesses, onNAxis(view.rightGuessShare));
     if (m_rightGuesses->isVisible() != rightGuesses) {
         m_rightGuesses->setVisible(rightGuesses);
         for (QLegendMarker *marker : m_views.first()->chart()->legend()->markers(m_rightGuesses))
@@ -288,192 +294,134 @@ void LabCharts::drawShare(const LabView &view)
 // Each y axis grows by round steps, so that it changes a few times a decade at most.
 void LabCharts::drawDifference(const LabView &view)
 {
-    setDecades(1, decadesFor(view.run.n()));
-    double largest = 0;
-    for (const QList<QPointF> *points : {&view.points.difference, &view.points.bandHigh}) {
-        for (const QPointF &point : *points)
-            largest = std::max(largest, std::abs(point.y()));
-    }
-    const double end = std::max(1.0, roundStepAbove(largest));
+    applyNAxis(Difference);
+    const double end =
+        std::max(1.0, roundStepAbove(largestInView({&view.points.difference, &view.points.bandHigh}, true)));
     if (end != m_differenceEnd) {
         m_differenceEnd = end;
         applyDifferenceTicks();
     }
-    m_difference->replace(view.points.difference);
-    m_band.high->replace(view.points.bandHigh);
-    m_band.low->replace(view.points.bandLow);
+    replaceLine(m_difference, onNAxis(view.points.difference));
+    m_band.high->replace(onNAxis(view.points.bandHigh));
+    m_band.low->replace(onNAxis(view.points.bandLow));
 }
 
 void LabCharts::drawRuns(const LabView &view)
 {
-    setDecades(2, decadesFor(view.run.n()));
-    double largest = 0;
-    for (const QList<QPointF> *points : {&view.points.longestRun, &view.points.expectedLongestRun}) {
-        for (const QPointF &point : *points)
-            largest = std::max(largest, point.y());
-    }
-    const double end = std::max(5.0, roundStepAbove(largest));
+    applyNAxis(Streaks);
+    const double end = std::max(
+        5.0, roundStepAbove(largestInView({&view.points.longestRun, &view.points.expectedLongestRun}, false)));
     if (end != m_runsEnd) {
         m_runsEnd = end;
         applyRunsTicks();
     }
-    m_currentRun->replace(view.points.currentRun);
-    m_longestRun->replace(view.points.longestRun);
-    m_expectedLongestRun->replace(view.points.expectedLongestRun);
+    replaceLine(m_currentRun, onNAxis(view.points.currentRun));
+    replaceLine(m_longestRun, onNAxis(view.points.longestRun));
+    m_expectedLongestRun->replace(onNAxis(view.points.expectedLongestRun));
 }
 
-// A passed decade adds its label; only a new run takes labels away.
-void LabCharts::setDecades(int chart, int decades)
+// A small sample draws a mark at each toss: one toss alone draws something.
+void LabCharts::markSmallSample(quint64 n)
 {
-    if (decades == m_decades[chart])
-        return;
-    QCategoryAxis *x = m_xAxes.at(chart);
-    const QStringList labels = x->categoriesLabels();
-    for (qsizetype k = labels.size() - 1; k > decades; --k)
-        x->remove(labels.at(k));
-    const QLocale locale;
-    for (int k = int(x->categoriesLabels().size()); k <= decades; ++k)
-        x->append(decadeLabel(k, locale), k);
-    m_decades[chart] = decades;
-    x->setRange(0, decades);
-    scheduleAlignment();
+    m_marked = n > 0 && n < SmallSample;
 }
 
-// Ticks on whole numbers only (halves of 1, 5, 50... would round on the
-// labels), and fewer of them at the projector's large text.
-void LabCharts::applyDifferenceTicks()
+void LabCharts::replaceLine(QLineSeries *series, const QList<QPointF> &points)
 {
-    m_differenceAxis->setRange(-m_differenceEnd, m_differenceEnd);
-    m_differenceAxis->setTickCount(!m_projector && std::fmod(m_differenceEnd, 2) == 0 ? 5 : 3);
-    scheduleAlignment();
-}
-
-void LabCharts::applyRunsTicks()
-{
-    m_runsAxis->setRange(0, m_runsEnd);
-    // From 5 up, each round end splits into five whole steps.
-    m_runsAxis->setTickCount(m_projector ? (std::fmod(m_runsEnd, 2) == 0 ? 3 : 2) : 6);
-    scheduleAlignment();
-}
-
-void LabCharts::setProjector(bool on)
-{
-    if (on == m_projector)
-        return;
-    m_projector = on;
-    applyStyle();
-    m_shareAxis->setTickCount(m_projector ? 3 : 5);
-    applyDifferenceTicks();
-    applyRunsTicks();
-    // A chart view takes its chart's minimum size but never gives it back:
-    // the projector's large text would keep the window large after it.
-    QTimer::singleShot(0, this, [this] {
-        for (QChartView *view : std::as_const(m_views))
-            view->setMinimumSize(MinimumChartSize);
-    });
-}
-
-void LabCharts::applyStyle()
-{
-    const QFont base = font();
-    for (QChartView *view : std::as_const(m_views)) {
-        QChart *chart = view->chart();
-        // The theme resets fonts, colours and pens: everything else follows it.
-        chart->setTheme(m_projector ? QChart::ChartThemeHighContrast : QChart::ChartThemeLight);
-        chart->setBackgroundBrush(Paper);
-        chart->setPlotAreaBackgroundVisible(false);
-        // Thick antialiased pens make a repaint several times slower.
-        view->setRenderHint(QPainter::Antialiasing, !m_projector);
-
-        const qreal labelPoints = m_projector ? ProjectorPoints : base.pointSizeF();
-        const QFont labels = withPoints(base, labelPoints);
-        const QFont titles = withPoints(base, labelPoints, true);
-        // The last power of ten is written centred on the right end of the
-        // axis: half of it lies beyond.
-        m_rightMargin = QFontMetrics(labels).horizontalAdvance(QStringLiteral("10 000")) / 2 + SideMargin;
-        chart->legend()->setFont(labels);
-        chart->legend()->setLabelColor(Ink);
-        for (QAbstractAxis *axis : chart->axes()) {
-            // On a projector the legends name what is drawn, and the room
-            // goes to the curves; the n axis keeps its name.
-            axis->setTitleVisible(!m_projector);
-            axis->setLabelsFont(labels);
-            axis->setTitleFont(titles);
-            axis->setLabelsColor(Ink);
-            axis->setTitleBrush(Ink);
-            QPen grid = axis->gridLinePen();
-            grid.setColor(m_projector ? QColor(90, 90, 90) : QColor(215, 215, 215));
-            grid.setWidthF(1);
-            axis->setGridLinePen(grid);
-            // The high-contrast theme shades every other band, under the funnel's own fill.
-            axis->setShadesVisible(false);
-            QPen line = axis->linePen();
-            line.setColor(Ink);
-            line.setWidthF(m_projector ? 2 : 1);
-            axis->setLinePen(line);
-        }
-    }
+    series->replace(points);
     for (const Line &line : std::as_const(m_lines)) {
-        QPen pen(m_projector ? line.projectorColour : line.normalColour);
-        pen.setStyle(line.dash);
-        pen.setWidthF(m_projector ? std::max(ProjectorLineWidth, line.normalWidth) : line.normalWidth);
-        pen.setCapStyle(Qt::FlatCap);
-        line.series->setPen(pen);
+        if (line.series == series && line.marks)
+            line.marks->replace(m_marked ? points : QList<QPointF>());
     }
-    for (const Band &band : std::as_const(m_bands)) {
-        band.area->setBrush(m_projector ? band.projectorFill : band.normalFill);
-        band.area->setPen(Qt::NoPen);
+}
+
+// The labels change only when the view of n does, or the room for them.
+void LabCharts::applyNAxis(int chart)
+{
+    const NAxisView view = nAxis();
+    QCategoryAxis *x = m_xAxes.at(chart);
+    const QFontMetrics metrics(x->labelsFont());
+    const QString widest = view.linear ? locale().toString(view.shownN) : QStringLiteral("10 000");
+    // The plot's own width once laid out: legends beside it take their share.
+    const QRectF plot = m_views.at(chart)->chart()->plotArea();
+    const qreal room = plot.width() > 0 ? plot.width()
+                                        : m_views.at(chart)->width() - 2.0 * metrics.horizontalAdvance(widest);
+    const int maxLabels = std::max(2, int(std::max(100.0, room) / (1.5 * metrics.horizontalAdvance(widest))));
+    const QList<NAxisLabel> labels = nAxisLabels(view, maxLabels, locale());
+    if (labels != m_nLabels[chart]) {
+        m_nLabels[chart] = labels;
+        for (const QString &label : x->categoriesLabels())
+            x->remove(label);
+        for (const NAxisLabel &label : labels)
+            x->append(label.text, label.x);
+        scheduleAlignment();
+    }
+    if (view != m_nViews[chart]) {
+        m_nViews[chart] = view;
+        x->setStartValue(view.min);
+        x->setRange(view.min, view.max);
+        scheduleAlignment();
+    }
+}
+
+// The n labels only under the lowest chart in view: the charts share the axis.
+void LabCharts::showNLabels()
+{
+    int lowest = -1;
+    for (int chart = 0; chart < m_views.size(); ++chart) {
+        if (m_shownChart < 0 || m_shownChart == chart)
+            lowest = chart;
+    }
+    for (int chart = 0; chart < m_xAxes.size(); ++chart) {
+        m_xAxes.at(chart)->setLabelsVisible(chart == lowest);
+        // Its ticks would take room under the curves too.
+        m_xAxes.at(chart)->setLineVisible(chart == lowest);
     }
     scheduleAlignment();
 }
 
-void LabCharts::scheduleAlignment()
+void LabCharts::setChartMinimumHeight(int height)
 {
-    if (std::exchange(m_alignmentDue, true))
+    m_chartMinimumHeight = height;
+    for (QChartView *view : std::as_const(m_views))
+        view->setMinimumSize(MinimumChartSize.width(), height);
+}
+
+void LabCharts::setShownChart(int chart)
+{
+    chart = chart >= 0 && chart < m_views.size() ? chart : -1;
+    if (chart == m_shownChart)
         return;
-    QTimer::singleShot(0, this, [this] {
-        m_alignmentDue = false;
-        alignPlotAreas();
-    });
+    m_shownChart = chart;
+    for (int each = 0; each < m_views.size(); ++each)
+        m_views.at(each)->setVisible(chart < 0 || chart == each);
+    showNLabels();
+    redrawAll();
 }
 
-// The same n at the same x in all three charts. Each chart lays itself out
-// around its own axis labels; a chart whose labels are narrower than another's
-// gets that much more margin. Once aligned, the margins stay as they are, so
-// this settles after one more layout.
-void LabCharts::alignPlotAreas()
+void LabCharts::setLinearN(bool linear)
 {
-
-    QList<qreal> lefts;
-    QList<qreal> rights;
-    for (QChartView *view : std::as_const(m_views)) {
-        const QChart *chart = view->chart();
-        const QRectF area = chart->plotArea();
-        if (area.isEmpty())
-            return;
-        lefts.append(area.left() - (chart->margins().left() - SideMargin));
-        rights.append(area.right() + (chart->margins().right() - m_rightMargin));
-    }
-    const qreal left = *std::max_element(lefts.cbegin(), lefts.cend());
-    const qreal right = *std::min_element(rights.cbegin(), rights.cend());
-    for (qsizetype i = 0; i < m_views.size(); ++i) {
-        QChart *chart = m_views.at(i)->chart();
-        QMargins margins = chart->margins();
-        margins.setLeft(SideMargin + qRound(left - lefts.at(i)));
-        margins.setRight(m_rightMargin + qRound(rights.at(i) - right));
-        if (margins != chart->margins())
-            chart->setMargins(margins);
-    }
+    if (linear == m_linear)
+        return;
+    m_linear = linear;
+    redrawAll();
 }
 
-QImage LabCharts::picture(qreal scale)
+void LabCharts::setZoom(int zoom)
 {
-    const qreal ratio = scale * devicePixelRatioF();
-    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Paper);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    render(&painter);
-    return image;
+    zoom = std::clamp(zoom, 0, largestZoom(m_pending.run.n()));
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    redrawAll();
 }
+
+void LabCharts::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // More or less room for the n labels.
+    for (int chart = 0; chart < m_views.size(); ++chart)
+        applyNAxis(chart);
+    scheduleAlignment();
+}
+

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charts/labaxes.h"
 #include "engine/labview.h"
 
 #include <QImage>
@@ -8,14 +9,16 @@
 #include <QTimer>
 #include <QWidget>
 
-class QAbstractSeries;
 class QAreaSeries;
+class QCategoryAxis;
 class QChart;
 class QChartView;
 class QLabel;
 class QLineSeries;
-class QCategoryAxis;
 class QValueAxis;
+class QScatterSeries;
+class QXYSeries;
+class LabChartView;
 
 struct LabChartTexts
 {
@@ -32,25 +35,20 @@ struct LabChartTexts
     QString currentRun;
     QString longestRun;
     QString expectedLongestRun;
+    QString percent; // "%1%": how a percentage is written, for the share's axis
+    QStringList names; // of the three charts, for screen readers
+    QStringList tips;  // of the three charts
 };
 
-// The smallest of 1, 2, 5, 10, 20, 50... that is at least value (1 at the least).
-double roundStepAbove(double value);
-
-// The decades the n axis shows: the smallest k of at least 1 with 10^k ≥ n.
-int decadesFor(quint64 n);
-
-// The label of n = 10^k on the n axis: written out up to 10 000, then as a
-// power of ten, short enough for the projector's large text.
-QString decadeLabel(int k, const QLocale &locale);
-
-// The lab's three charts, one above the other on the same logarithmic n axis
-// (x = log10 n, labelled at each power of ten):
-// the share of Face in its funnel, Face − n·p in its band, and the runs.
+// The lab's three charts, one above the other on the same axis of n (x =
+// log10 n, labelled at powers of ten, or n itself): the share of Face in its
+// funnel, Face − n·p in its band, and the streaks.
 class LabCharts : public QWidget
 {
     Q_OBJECT
 public:
+    enum Chart { Share, Difference, Streaks };
+
     explicit LabCharts(QWidget *parent = nullptr);
 
     void setTexts(const LabChartTexts &texts);
@@ -62,57 +60,85 @@ public:
     bool isDrawing() const { return m_drawing; }
     quint64 drawnViews() const { return m_drawnViews; }
 
-    // What screen readers say of the charts.
-    void setDescription(const QString &description);
+    // What screen readers say each chart shows now, in the order of Chart.
+    void setDescriptions(const QStringList &descriptions);
 
-    // High contrast, large text, thick lines without antialiasing.
+    // Each chart's least height: less on a small screen.
+    void setChartMinimumHeight(int height);
+
+    // High contrast, thick lines without antialiasing; the text is the widget's own.
     void setProjector(bool on);
     bool isProjector() const { return m_projector; }
+
+    // One chart alone (a Chart), or all three (-1).
+    void setShownChart(int chart);
+    int shownChart() const { return m_shownChart; }
+
+    // The n axis: logarithmic or linear, and zoomed into the first tosses.
+    void setLinearN(bool linear);
+    bool isLinearN() const { return m_linear; }
+    void setZoom(int zoom);
+    int zoom() const { return m_zoom; }
+    NAxisView nAxis() const { return nAxisView(m_pending.run.n(), m_linear, m_zoom); }
 
     // The three charts as one picture, at scale times the screen's resolution.
     QImage picture(qreal scale);
 
     QList<QChart *> charts() const;
-    QList<QChartView *> views() const { return m_views; }
+    QList<QChartView *> views() const;
+    // The charts on screen as widgets: stops of the keyboard, in their order.
+    QList<QWidget *> chartWidgets() const;
 
 signals:
     void drawn();
+    void zoomAsked(int steps);
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Line
     {
-        QLineSeries *series;
+        QXYSeries *series;
         QColor normalColour;
         Qt::PenStyle dash;
         qreal normalWidth;
         QColor projectorColour;
+        QScatterSeries *marks; // its points marked in a small sample, or none
     };
     struct Band
     {
         QAreaSeries *area;
         QLineSeries *low;
         QLineSeries *high;
-        QColor normalFill;
-        QColor projectorFill;
     };
 
-    QChartView *addChart(const char *name);
+    LabChartView *addChart(const char *name);
     QLineSeries *addLine(QChart *chart, const char *name, const QColor &colour, Qt::PenStyle dash, qreal width,
-                         const QColor &projectorColour);
-    Band addBand(QChart *chart, const char *name, const QColor &fill, const QColor &projectorFill);
+                         const QColor &projectorColour, bool marked = true);
+    Band addBand(QChart *chart, const char *name);
     void attachAxes(QChart *chart, QValueAxis *y);
     void applyStyle();
+    void applyLocale();
     void drawNextChart();
     void drawShare(const LabView &view);
     void drawDifference(const LabView &view);
     void drawRuns(const LabView &view);
-    void setDecades(int chart, int decades);
+    void applyNAxis(int chart);
+    void showNLabels();
+    QList<QPointF> onNAxis(const QList<QPointF> &points) const;
+    double largestInView(std::initializer_list<const QList<QPointF> *> lists, bool absolute) const;
+    void markSmallSample(quint64 n);
+    void replaceLine(QLineSeries *series, const QList<QPointF> &points);
     void applyDifferenceTicks();
     void applyRunsTicks();
+    void redrawAll();
     void scheduleAlignment();
     void alignPlotAreas();
+    void placeNAxisTitle();
 
-    QList<QChartView *> m_views;
+    QList<LabChartView *> m_views;
     QList<QCategoryAxis *> m_xAxes;
     QLabel *m_nAxisTitle = nullptr;
     QValueAxis *m_shareAxis = nullptr;
@@ -120,6 +146,7 @@ private:
     QValueAxis *m_runsAxis = nullptr;
     QList<Line> m_lines;
     QList<Band> m_bands;
+    QString m_percent = QStringLiteral("%1%");
 
     QLineSeries *m_share = nullptr;
     QLineSeries *m_probability = nullptr;
@@ -131,7 +158,8 @@ private:
     Band m_funnel{};
     Band m_band{};
 
-    int m_decades[3] = {0, 0, 0};
+    QList<NAxisLabel> m_nLabels[3];
+    NAxisView m_nViews[3];
     LabView m_pending;
     QTimer m_drawTimer;
     bool m_drawing = false;
@@ -143,4 +171,9 @@ private:
     double m_runsEnd = 0;
     bool m_projector = false;
     bool m_alignmentDue = false;
+    bool m_marked = false;
+    bool m_linear = false;
+    int m_zoom = 0;
+    int m_shownChart = -1;
+    int m_chartMinimumHeight = 0;
 };

@@ -2,6 +2,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// 20 points, 26.7 pixels, on the 800 lines of a common projector.
+constexpr qreal PointsPerScreenLine = 20.0 / 800.0;
+constexpr qreal SmallestPoints = 12;
+
+} // namespace
+
+qreal projectorPointsFor(int screenHeight)
+{
+    return std::max(SmallestPoints, PointsPerScreenLine * screenHeight);
+}
+
 QPalette projectorPalette()
 {
     QPalette contrast;
@@ -14,9 +27,9 @@ QPalette projectorPalette()
     return contrast;
 }
 
-QFont projectorFont(const QFont &font)
+QFont projectorFont(const QFont &font, int screenHeight)
 {
     QFont large = font;
-    large.setPointSizeF(std::max(ProjectorPoints, font.pointSizeF()));
+    large.setPointSizeF(projectorPointsFor(screenHeight));
     return large;
 }

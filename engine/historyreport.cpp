@@ -71,8 +71,9 @@ QString verdictName(GuessVerdict verdict)
     return {};
 }
 
-QStringList historyReport(const HistoryAnalysis &analysis, const Wording &words)
+QStringList historyReport(const HistoryAnalysis &analysis, const Wording &words, HistoryDetail detail)
 {
+    const bool whole = detail == HistoryDetail::Whole;
     const QLocale &locale = words.locale();
     const auto number = [&](quint64 value) { return locale.toString(value); };
     const auto percent = [&](double share) { return percentWords(words, share, 1); };
@@ -87,9 +88,9 @@ QStringList historyReport(const HistoryAnalysis &analysis, const Wording &words)
 
         const GuessJudgement judgement = judgeGuesses(analysis);
         const HitCount afterRuns{analysis.againstRun.right + analysis.withRun.right, judgement.guesses};
-        if (afterRuns.guesses == 0) {
+        if (whole && afterRuns.guesses == 0) {
             lines << words.text(QStringLiteral("HistoApresSerieAucun")).arg(number(RunBeforeGuess));
-        } else {
+        } else if (whole) {
             lines << words.form(QStringLiteral("HistoApresSerie"), judgement.againstRun)
                          .arg(number(RunBeforeGuess), number(judgement.againstRun), number(afterRuns.guesses),
                               percent(double(judgement.againstRun) / double(afterRuns.guesses)));
@@ -108,6 +109,8 @@ QStringList historyReport(const HistoryAnalysis &analysis, const Wording &words)
             lines << words.text(QStringLiteral("HistoVerdictMainChaude"));
             break;
         }
+        if (!whole)
+            return lines;
         if (afterRuns.guesses > 0) {
             const ShareFunnel chance = shareFunnel(0.5, afterRuns.guesses);
             lines << words.form(QStringLiteral("HistoResultat"), afterRuns.right)
@@ -118,7 +121,7 @@ QStringList historyReport(const HistoryAnalysis &analysis, const Wording &words)
                      .arg(number(analysis.longestRightStreak),
                           locale.toString(expectedLongestRun(0.5, analysis.all.guesses, RunsOf::OneSide), 'f', 1));
     }
-    if (analysis.skippedLines > 0)
+    if (whole && analysis.skippedLines > 0)
         lines << words.counted(QStringLiteral("HistoLignesIgnorees"), analysis.skippedLines);
     return lines;
 }

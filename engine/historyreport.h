@@ -40,8 +40,12 @@ QString verdictName(GuessVerdict verdict);
 double twoSidedBinomialHalf(quint64 k, quint64 n);
 
 // What "My tosses" says in words, one sentence a line: how often the player
-// was right, how often the player bet against a run and what that shows, how
-// often those guesses were right with the range chance gives, the longest run
-// of right guesses against its expected value, and the lines skipped. The
-// same sentences serve the window, the command line and the classroom.
-QStringList historyReport(const HistoryAnalysis &analysis, const Wording &words);
+// was right, how often the player bet against a streak and what that shows,
+// how often those guesses were right with the range chance gives, the longest
+// streak of right guesses against its expected value, and the lines skipped.
+// The same sentences serve the window, the command line and the classroom.
+// The headline is how often the player was right and the verdict alone, for
+// a projector that has room for little more than the charts.
+enum class HistoryDetail { Whole, Headline };
+QStringList historyReport(const HistoryAnalysis &analysis, const Wording &words,
+                          HistoryDetail detail = HistoryDetail::Whole);

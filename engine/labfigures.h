@@ -119,7 +119,7 @@ FunnelVisits funnelVisits(const QList<LabCheckpoint> &checkpoints, int percentFa
 
 // "n = 1000000 · heads 500123 (50.01%) · 95% funnel at each n: 49.90%–50.10%
 // · outside it at 120 of 6400 checkpoints (1.9%) · heads − n/2 = +123 ·
-// current run 3 · longest 21 (expected ≈ 20.3)": each part a sentence of
+// current streak 3 · longest streak 21 (expected ≈ 20.3)": each part a sentence of
 // words (see labwords.h for the keys), with numbers in the words' locale.
 // The part on the checkpoints is left out when visits counts none.
 QString labSummary(const LabCheckpoint &now, int percentFace, const Wording &words, const FunnelVisits &visits = {});

@@ -117,6 +117,7 @@ void LabRun::addSide(CoinSide side)
     m_currentFace = drawn;
     m_faces += drawn;
     m_longest = std::max(m_longest, m_currentRun);
+    m_recentGivenFaces = (m_recentGivenFaces << 1) | drawn;
     ++m_n;
     if (m_n == m_nextCheckpoint)
         reachedN();

@@ -64,6 +64,12 @@ public:
     CoinSide currentSide() const { return m_currentFace ? CoinSide::Face : CoinSide::Pile; }
     LabCheckpoint now() const;
 
+    // Where the generator stands after the n-th toss (recentsides.h steps it
+    // back), and the last 64 sides given from outside, the latest in bit 0
+    // (1 for Face).
+    Xoshiro256StarStar::State generatorState() const { return m_generator.state(); }
+    quint64 recentGivenFaces() const { return m_recentGivenFaces; }
+
     // Every n from 1 to 1000, then at most 900 rows a decade (every power of
     // ten among them), and the current n last. Empty before the first toss.
     QList<LabCheckpoint> checkpoints() const;
@@ -90,5 +96,6 @@ private:
     quint64 m_currentRun = 0;
     quint64 m_currentFace = 0; // 1 for Face: kept as a number for the branch-free loop
     quint64 m_nextCheckpoint = 1;
+    quint64 m_recentGivenFaces = 0;
     QList<LabCheckpoint> m_kept;
 };

@@ -9,6 +9,10 @@
 
 #include <optional>
 
+// Below this many tosses a sample is small: a view marks each toss on the
+// charts, and a screen reader hears every side drawn.
+inline constexpr quint64 SmallSample = 20;
+
 // What a view of the lab shows, made off the window's thread so that a
 // window or a projector view only hands the point lists to its charts.
 struct LabView

@@ -5,7 +5,7 @@
 #include "lab/flowlayout.h"
 #include "lab/labstate.h"
 
-#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
@@ -17,21 +17,11 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 
 #include <cmath>
 
 namespace {
-
-// A key of the whole window: it works wherever the focus is in it.
-QAction *addKey(QWidget *owner, const char *name, const QList<QKeySequence> &keys)
-{
-    auto *action = new QAction(owner);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcuts(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    owner->addAction(action);
-    return action;
-}
 
 QPushButton *makeButton(QWidget *parent, const char *name)
 {
@@ -54,11 +44,12 @@ LabControls::LabControls(Texts texts, QWidget *parent)
 {
     createControls();
     arrangeControls();
-    createKeys();
 }
 
 void LabControls::createControls()
 {
+    m_source = new QWidget(this);
+    m_source->setObjectName(QStringLiteral("source"));
     m_simulatedSource = new QRadioButton(this);
     m_simulatedSource->setObjectName(QStringLiteral("simulated"));
     m_simulatedSource->setChecked(true);
@@ -78,12 +69,14 @@ void LabControls::createControls()
     m_batch = new QComboBox(this);
     m_batch->setObjectName(QStringLiteral("batch"));
     for (quint64 size : LabBatchSizes)
-        m_batch->addItem(QLocale().toString(size));
+        m_batch->addItem(QString::number(size));
     m_batchLabel->setBuddy(m_batch);
     connect(m_batch, &QComboBox::currentIndexChanged, this, &LabControls::batchChosen);
 
     m_run = makeButton(this, "run");
     connect(m_run, &QPushButton::clicked, this, &LabControls::runPressed);
+    m_slow = makeButton(this, "slow");
+    connect(m_slow, &QPushButton::clicked, this, &LabControls::slowPressed);
     m_newRun = makeButton(this, "newrun");
     connect(m_newRun, &QPushButton::clicked, this, &LabControls::newRunPressed);
 
@@ -91,8 +84,8 @@ void LabControls::createControls()
     m_seed = new QLineEdit(this);
     m_seed->setObjectName(QStringLiteral("seed"));
     m_seed->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{1,20}")), m_seed));
-    m_seed->setMinimumWidth(m_seed->fontMetrics().horizontalAdvance(QStringLiteral("18446744073709551615")) + 16);
     m_seed->installEventFilter(this);
+    fitSeedField();
     m_seedLabel->setBuddy(m_seed);
     connect(m_seed, &QLineEdit::editingFinished, this, &LabControls::applySeedField);
 
@@ -125,74 +118,45 @@ void LabControls::createControls()
         if (m_shown)
             m_projectorButton->setChecked(m_shown->projector);
     });
+    m_help = makeButton(this, "help");
+    connect(m_help, &QPushButton::clicked, this, &LabControls::helpPressed);
 }
 
-// Each group stays on one line; the groups wrap as the width needs.
+// Each group stays on one line; the groups wrap as the width needs. The
+// keyboard goes through them in the order they stand on screen.
 void LabControls::arrangeControls()
 {
     auto *flow = new FlowLayout(this);
     flow->setContentsMargins(0, 0, 0, 0);
-    const auto group = [this, flow](std::initializer_list<QWidget *> members) {
-        auto *box = new QWidget(this);
+    const auto group = [this, flow](std::initializer_list<QWidget *> members, QWidget *box = nullptr) {
+        if (!box)
+            box = new QWidget(this);
         auto *line = new QHBoxLayout(box);
         line->setContentsMargins(0, 0, 0, 0);
-        for (QWidget *member : members)
+        for (QWidget *member : members) {
             line->addWidget(member);
+            if (member->focusPolicy() & Qt::TabFocus)
+                m_order.append(member);
+        }
         flow->addWidget(box);
     };
     group({m_toss});
     group({m_batchLabel, m_batch});
-    group({m_run, m_newRun});
+    group({m_run, m_slow, m_newRun});
     group({m_seedLabel, m_seed});
     group({m_probabilityLabel, m_probability, m_probabilitySlider});
-    group({m_simulatedSource, m_ownSource});
-    group({m_csv, m_png, m_projectorButton});
-
-    const QList<QWidget *> order = {m_toss, m_batch, m_run, m_newRun, m_simulatedSource, m_ownSource, m_seed,
-                                    m_probability, m_probabilitySlider, m_csv, m_png, m_projectorButton};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
-}
-
-void LabControls::createKeys()
-{
-    for (int index = 0; index < LabBatchSizes.size(); ++index) {
-        const auto key = Qt::Key(Qt::Key_1 + index);
-        QAction *action = addKey(this, "batch", {QKeySequence(key), QKeySequence(Qt::KeypadModifier | key)});
-        action->setObjectName(QStringLiteral("batch%1").arg(index + 1));
-        connect(action, &QAction::triggered, this, [this, index] { emit batchChosen(index); });
-    }
-    connect(addKey(this, "tossKey", {QKeySequence(Qt::Key_Space)}), &QAction::triggered, this,
-            &LabControls::tossPressed);
-    connect(addKey(this, "runKey", {QKeySequence(Qt::Key_R)}), &QAction::triggered, this,
-            &LabControls::runPressed);
-    connect(addKey(this, "newRunKey", {QKeySequence(Qt::Key_N)}), &QAction::triggered, this,
-            &LabControls::newRunPressed);
-    m_csvKey = addKey(this, "csvKey", {QKeySequence(Qt::CTRL | Qt::Key_E)});
-    connect(m_csvKey, &QAction::triggered, this, &LabControls::csvPressed);
-    m_pngKey = addKey(this, "pngKey", {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)});
-    connect(m_pngKey, &QAction::triggered, this, &LabControls::pngPressed);
-    connect(addKey(this, "projectorKey", {QKeySequence(Qt::Key_F11)}), &QAction::triggered, this,
-            &LabControls::projectorToggled);
-    connect(addKey(this, "escapeKey", {QKeySequence(Qt::Key_Escape)}), &QAction::triggered, this,
-            &LabControls::escapePressed);
-    connect(addKey(this, "simulatedKey", {QKeySequence(Qt::Key_S)}), &QAction::triggered, this,
-            [this] { m_simulatedSource->setChecked(true); });
-    connect(addKey(this, "myTossesKey", {QKeySequence(Qt::Key_M)}), &QAction::triggered, this,
-            [this] { m_ownSource->setChecked(true); });
-    connect(addKey(this, "moreProbableKey",
-                   {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)}),
-            &QAction::triggered, this, [this] { emit probabilityStepped(1); });
-    connect(addKey(this, "lessProbableKey",
-                   {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)}),
-            &QAction::triggered, this, [this] { emit probabilityStepped(-1); });
+    // Room here for a third source.
+    group({m_simulatedSource, m_ownSource}, m_source);
+    group({m_csv, m_png, m_projectorButton, m_help});
+    for (qsizetype i = 1; i < m_order.size(); ++i)
+        setTabOrder(m_order.at(i - 1), m_order.at(i));
 }
 
 void LabControls::retranslate()
 {
     const QList<QPair<QAbstractButton *, const char *>> buttons = {
-        {m_simulatedSource, "Simulee"}, {m_ownSource, "MesLancers"}, {m_newRun, "Nouvelle"},
-        {m_csv, "Csv"}, {m_png, "Png"}, {m_projectorButton, "Projecteur"}};
+        {m_simulatedSource, "Simulee"}, {m_ownSource, "MesLancers"}, {m_newRun, "Nouvelle"}, {m_csv, "Csv"},
+        {m_png, "Png"},           {m_projectorButton, "Projecteur"}, {m_help, "AideBouton"}};
     for (const auto &[button, key] : buttons) {
         button->setText(text(key));
         nameLabControl(button, button->text());
@@ -205,7 +169,20 @@ void LabControls::retranslate()
     for (const auto &[label, control] : labelled)
         nameLabControl(control, label->text().remove(QRegularExpression(QStringLiteral("\\s*:\\s*$"))));
     nameLabControl(m_probabilitySlider, m_probability->accessibleName());
-    // The toss and run captions depend on the state: shown again in the new language.
+    nameLabControl(m_source, text("Source"));
+    for (int index = 0; index < LabBatchSizes.size(); ++index)
+        m_batch->setItemText(index, locale().toString(LabBatchSizes.at(index)));
+
+    const QList<QPair<QWidget *, const char *>> tips = {
+        {m_toss, "InfoLancer"},        {m_batch, "InfoParAppui"},      {m_batchLabel, "InfoParAppui"},
+        {m_run, "InfoContinu"},        {m_slow, "InfoLent"},           {m_newRun, "InfoNouvelle"},
+        {m_seed, "InfoGraine"},        {m_seedLabel, "InfoGraine"},    {m_probability, "InfoProba"},
+        {m_probabilityLabel, "InfoProba"}, {m_probabilitySlider, "InfoProba"}, {m_simulatedSource, "InfoSimulee"},
+        {m_ownSource, "InfoMesLancers"}, {m_csv, "InfoCsv"},          {m_png, "InfoPng"},
+        {m_projectorButton, "InfoProjecteur"}, {m_help, "InfoAide"}};
+    for (const auto &[control, key] : tips)
+        control->setToolTip(text(key));
+    // The captions that depend on the state: shown again in the new language.
     if (m_shown)
         showState(std::exchange(m_shown, std::nullopt).value());
 }
@@ -216,29 +193,27 @@ void LabControls::showState(const LabControlsState &state)
     // Views come twenty times a second; the controls change far less often.
     if (m_shown == state)
         return;
-    const bool captionsChange
-        = !m_shown || m_shown->batchGoing != state.batchGoing || m_shown->continuous != state.continuous;
+    const bool captionsChange = !m_shown || m_shown->batchGoing != state.batchGoing
+        || m_shown->continuous != state.continuous || m_shown->slow != state.slow;
     m_shown = state;
 
     if (captionsChange) {
-        m_toss->setText(text(state.batchGoing ? "Arreter" : "Lancer"));
+        m_toss->setText(text(state.batchGoing || state.continuous || state.slow ? "Arreter" : "Lancer"));
         m_run->setText(text(state.continuous ? "ArreterContinu" : "Continu"));
-        nameLabControl(m_toss, m_toss->text());
-        nameLabControl(m_run, m_run->text());
+        m_slow->setText(text(state.slow ? "LentArreter" : "Lent"));
+        for (QPushButton *button : {m_toss, m_run, m_slow})
+            nameLabControl(button, button->text());
     }
-    m_toss->setEnabled(state.simulated && !state.continuous);
-    m_run->setEnabled(state.simulated && !state.batchGoing);
+    // Pressed again, it stops what goes on, whatever started it.
+    m_toss->setEnabled(state.simulated);
+    m_run->setEnabled(state.simulated && !state.batchGoing && !state.slow);
+    m_slow->setEnabled(state.simulated && !state.batchGoing && !state.continuous);
     for (QWidget *control : std::initializer_list<QWidget *>{m_batch, m_newRun, m_seed, m_probability,
                                                              m_probabilitySlider, m_batchLabel, m_seedLabel,
                                                              m_probabilityLabel})
         control->setEnabled(state.simulated);
     m_csv->setEnabled(state.drawn);
     m_png->setEnabled(state.pictured);
-    m_csvKey->setEnabled(state.drawn);
-    m_pngKey->setEnabled(state.pictured);
-    // On the projector the room goes to the charts; the keys still do what these do.
-    for (QWidget *control : std::initializer_list<QWidget *>{m_probabilitySlider, m_csv, m_png, m_projectorButton})
-        control->setVisible(!state.projector);
     if (!m_seed->hasFocus())
         m_seed->setText(QString::number(state.seed));
 
@@ -259,7 +234,40 @@ QWidget *LabControls::tossControl() const
 
 QWidget *LabControls::lastControl() const
 {
-    return m_projectorButton;
+    return m_order.constLast();
+}
+
+bool LabControls::hasFocusInside() const
+{
+    return isAncestorOf(QApplication::focusWidget());
+}
+
+bool LabControls::coinControlHasFocus() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    for (const QWidget *control : std::initializer_list<const QWidget *>{
+             m_toss, m_batch, m_run, m_slow, m_newRun, m_seed, m_probability, m_probabilitySlider}) {
+        if (control == focus || control->isAncestorOf(focus))
+            return true;
+    }
+    return false;
+}
+
+// The seed field holds the largest seed whole, in any font.
+void LabControls::fitSeedField()
+{
+    const int frame = m_seed->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_seed);
+    m_seed->setMinimumWidth(m_seed->fontMetrics().horizontalAdvance(QStringLiteral("18446744073709551615"))
+                            + 2 * frame + m_seed->textMargins().left() + m_seed->textMargins().right() + 8);
+}
+
+void LabControls::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        fitSeedField();
+    else if (event->type() == QEvent::LocaleChange)
+        retranslate();
 }
 
 void LabControls::applySeedField()

@@ -5,7 +5,6 @@
 #include <functional>
 #include <optional>
 
-class QAction;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
@@ -23,6 +22,7 @@ struct LabControlsState
     bool simulated = true; // the simulated coin, not the player's own tosses
     bool batchGoing = false;
     bool continuous = false;
+    bool slow = false;     // one toss a second
     bool drawn = false;    // there is a run to export
     bool pictured = false; // and its charts are on screen
     bool projector = false;
@@ -33,8 +33,8 @@ struct LabControlsState
     bool operator==(const LabControlsState &) const = default;
 };
 
-// The lab's row of controls and the window's keys. Each asks the window for
-// something by a signal; the window decides, and says what they show.
+// The lab's row of controls. Each asks the window for something by a signal;
+// the window decides, and says what they show.
 class LabControls : public QWidget
 {
     Q_OBJECT
@@ -50,41 +50,47 @@ public:
     QWidget *tossControl() const;
     // The last control of the keyboard order, which the charts follow.
     QWidget *lastControl() const;
+    // Whether the keyboard focus is on one of the controls, or on one of
+    // those that only the simulated coin uses.
+    bool hasFocusInside() const;
+    bool coinControlHasFocus() const;
 
 signals:
     void tossPressed();
     void runPressed();
+    void slowPressed();
     void newRunPressed();
     void batchChosen(int index);
     void seedChosen(quint64 seed);
     void probabilityChosen(int percentFace);
-    void probabilityStepped(int hundredths);
     void ownTossesChosen(bool own);
     void csvPressed();
     void pngPressed();
     void projectorChosen(bool on);
-    void projectorToggled();
-    void escapePressed();
+    void helpPressed();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QString text(const char *key) const { return m_texts(key); }
     void createControls();
     void arrangeControls();
-    void createKeys();
     void applySeedField();
+    void fitSeedField();
 
     Texts m_texts;
     std::optional<LabControlsState> m_shown;
 
+    QWidget *m_source = nullptr;
     QRadioButton *m_simulatedSource = nullptr;
     QRadioButton *m_ownSource = nullptr;
     QPushButton *m_toss = nullptr;
     QLabel *m_batchLabel = nullptr;
     QComboBox *m_batch = nullptr;
     QPushButton *m_run = nullptr;
+    QPushButton *m_slow = nullptr;
     QPushButton *m_newRun = nullptr;
     QLabel *m_seedLabel = nullptr;
     QLineEdit *m_seed = nullptr;
@@ -94,7 +100,6 @@ private:
     QPushButton *m_csv = nullptr;
     QPushButton *m_png = nullptr;
     QPushButton *m_projectorButton = nullptr;
-
-    QAction *m_csvKey = nullptr;
-    QAction *m_pngKey = nullptr;
+    QPushButton *m_help = nullptr;
+    QList<QWidget *> m_order; // as on screen, and in the keyboard's order
 };

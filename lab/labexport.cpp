@@ -4,7 +4,30 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QStandardPaths>
+
+QImage withCaption(const QImage &picture, const QString &caption, const QFont &font)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    const QSizeF size = QSizeF(picture.size()) / ratio;
+    const QFontMetricsF metrics(font);
+    const qreal margin = metrics.height() / 2;
+    const qreal lineHeight = metrics.height() + 2 * margin;
+    QImage captioned((QSizeF(size.width(), size.height() + lineHeight) * ratio).toSize(), picture.format());
+    captioned.setDevicePixelRatio(ratio);
+    captioned.fill(Qt::white);
+    QPainter painter(&captioned);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawImage(QPointF(0, 0), picture);
+    painter.setPen(Qt::black);
+    painter.setFont(font);
+    painter.drawText(QRectF(margin, size.height(), size.width() - 2 * margin, lineHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     metrics.elidedText(caption, Qt::ElideMiddle, size.width() - 2 * margin));
+    return captioned;
+}
 
 bool exportLabPng(const QString &path, const QImage &picture, QString *error)
 {

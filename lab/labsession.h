@@ -46,6 +46,8 @@ public:
     // A stoppable batch or a continuous run is going on.
     bool isBusy() const { return m_inProgress; }
     bool isContinuous() const { return m_continuous; }
+    // Every request has been answered by a view that ends it.
+    bool isSettled() const { return m_view.serial == m_serial && !m_view.busy; }
     // The latest view; viewsTaken() counts them.
     const LabView &view() const { return m_view; }
     quint64 viewsTaken() const { return m_viewsTaken; }

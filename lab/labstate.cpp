@@ -48,6 +48,7 @@ std::vector<KeyValueField> fieldsOf(LabState &state)
                  batch.reset();
              return store(batch, state.batchSize);
          }},
+        {QStringLiteral("Tosses"), [&state](const QString &value) { return store(wholeNumberFromText(value), state.tosses); }},
         {QStringLiteral("Projector"), [&state](const QString &value) { return store(flagValue(value), state.projector); }},
         {QStringLiteral("Geometry"),
          [&state](const QString &value) {
@@ -74,6 +75,14 @@ LabState readLabState(const QString &path, QStringList *badKeys)
     return state;
 }
 
+NamedKeys keysToName(const QStringList &badKeys)
+{
+    NamedKeys named;
+    named.keys = badKeys.mid(0, NamedKeys::MaxNamedKeys);
+    named.others = int(badKeys.size() - named.keys.size());
+    return named;
+}
+
 bool writeLabState(const QString &path, const LabState &state, QString *error)
 {
     QByteArray text = Section + '\n';
@@ -81,6 +90,8 @@ bool writeLabState(const QString &path, const LabState &state, QString *error)
         text += "Seed=" + QByteArray::number(*state.seed) + '\n';
     text += "Probability=" + probabilityText(state.percentFace) + '\n';
     text += "Batch=" + QByteArray::number(state.batchSize) + '\n';
+    if (state.tosses > 0)
+        text += "Tosses=" + QByteArray::number(state.tosses) + '\n';
     text += QByteArray("Projector=") + (state.projector ? "true" : "false") + '\n';
     if (!state.geometry.isEmpty())
         text += "Geometry=" + state.geometry.toBase64() + '\n';

@@ -21,6 +21,7 @@ struct LabState
     std::optional<quint64> seed; // none: a fresh random one
     int percentFace = FairPercentFace;
     quint64 batchSize = 1000;
+    quint64 tosses = 0; // how far the simulated run went: it is tossed again at the next opening
     QByteArray geometry; // QWidget::saveGeometry(); empty: a first opening
     bool projector = false;
 
@@ -31,6 +32,16 @@ struct LabState
 // read keeps its default, and its key is added to badKeys, so that the player
 // can be told.
 LabState readLabState(const QString &path, QStringList *badKeys = nullptr);
+
+// The keys a message about unreadable values names: at most MaxNamedKeys,
+// and how many more there were.
+struct NamedKeys
+{
+    static constexpr int MaxNamedKeys = 5;
+    QStringList keys;
+    int others = 0;
+};
+NamedKeys keysToName(const QStringList &badKeys);
 
 // Replaces the file whole; on failure, error says why.
 bool writeLabState(const QString &path, const LabState &state, QString *error = nullptr);

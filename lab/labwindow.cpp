@@ -1,26 +1,28 @@
 #include "lab/labwindow.h"
 
-#include "engine/historyreport.h"
-#include "engine/labcsv.h"
 #include "charts/labcharts.h"
+#include "engine/recentsides.h"
+#include "lab/labaccessible.h"
 #include "lab/labcontrols.h"
-#include "lab/labexport.h"
-#include "charts/projectorlook.h"
+#include "lab/labhelp.h"
+#include "lab/labkeyboard.h"
+#include "lab/labspeech.h"
+#include "lab/labstrip.h"
 
-#include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-// A busy screen reader hears the summary again at most this often during a run.
+// A busy screen reader hears the charts' descriptions change at most this
+// often during a run; the summary itself is said when the run ends.
 constexpr qint64 DescribeEveryMs = 1000;
 
-// Chart points a decade: fewer on the projector, whose thick lines cost more to draw.
-constexpr double PointsPerDecade = 50;
-constexpr double ProjectorPointsPerDecade = 25;
+// The slow mode's pace, and how often the toss history is looked at.
+constexpr int SlowTossMs = 1000;
+constexpr int HistoryWatchMs = 500;
 
 } // namespace
 
@@ -30,25 +32,34 @@ LabWindow::LabWindow(const LabHost &host, QWidget *parent)
 {
     setObjectName(QStringLiteral("Labo"));
     setAttribute(Qt::WA_DeleteOnClose);
+    installLabAccessibility();
 
     QStringList badKeys;
     m_state = readLabState(m_host.statePath, &badKeys);
     if (!m_state.seed)
         m_state.seed = freshSeed();
     connect(&m_session, &LabSession::viewChanged, this, &LabWindow::showView);
+    m_slowTimer.setInterval(SlowTossMs);
+    connect(&m_slowTimer, &QTimer::timeout, this, &LabWindow::slowToss);
+    m_historyWatch.setInterval(HistoryWatchMs);
+    connect(&m_historyWatch, &QTimer::timeout, this, &LabWindow::watchHistory);
 
-    createControls();
+    createWidgets();
     connectControls();
+    connectKeys();
     retranslate();
 
-    resize(1000, 780);
+    resize(firstSizeOnScreen());
     if (!m_state.geometry.isEmpty())
         restoreGeometry(m_state.geometry);
+    fitToScreen();
     m_normalGeometry = saveGeometry();
     if (m_state.projector)
         setProjector(true);
 
+    // The run of the last opening comes back, tossed again from its seed.
     restart();
+    tossAgainTo(m_state.tosses);
     m_controls->tossControl()->setFocus();
     if (!badKeys.isEmpty())
         QMetaObject::invokeMethod(this, [this, badKeys] { reportUnreadableState(badKeys); }, Qt::QueuedConnection);
@@ -59,37 +70,52 @@ QString LabWindow::text(const char *key) const
     return m_host.text ? m_host.text(QLatin1String(key)) : QString();
 }
 
-void LabWindow::createControls()
+void LabWindow::createWidgets()
 {
     m_controls = new LabControls([this](const char *key) { return text(key); }, this);
     m_controls->setObjectName(QStringLiteral("controls"));
     m_charts = new LabCharts(this);
     m_charts->setObjectName(QStringLiteral("charts"));
-    m_empty = new QLabel(this);
-    m_empty->setObjectName(QStringLiteral("empty"));
+    m_strip = new LabStrip(this);
+    m_strip->setObjectName(QStringLiteral("strip"));
+    const auto textLabel = [this](const char *name) {
+        auto *label = new LabTextLabel(this);
+        label->setObjectName(QLatin1String(name));
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        // A stop of the keyboard, where a reader finds it.
+        label->setFocusPolicy(Qt::StrongFocus);
+        return label;
+    };
+    m_empty = textLabel("empty");
     m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
-    m_empty->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_empty->hide();
-    m_history = new QLabel(this);
-    m_history->setObjectName(QStringLiteral("history"));
-    m_history->setWordWrap(true);
-    m_history->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_history = textLabel("history");
     m_history->hide();
-    m_summary = new QLabel(this);
-    m_summary->setObjectName(QStringLiteral("summary"));
-    m_summary->setWordWrap(true);
-    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_summary = textLabel("summary");
+    m_announcer = new LabAnnouncer(this);
+    m_announcer->setObjectName(QStringLiteral("announcer"));
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_controls);
-    layout->addWidget(m_charts, 1);
-    layout->addWidget(m_empty, 1);
-    layout->addWidget(m_history);
-    layout->addWidget(m_summary);
+    m_side = new QWidget(this);
+    m_side->setObjectName(QStringLiteral("side"));
+    m_sideLayout = new QVBoxLayout(m_side);
+    m_sideLayout->setContentsMargins(0, 0, 0, 0);
+    m_side->hide();
+    m_outer = new QVBoxLayout(this);
+    m_outer->addWidget(m_controls);
+    auto *body = new QHBoxLayout;
+    m_main = new QVBoxLayout;
+    body->addLayout(m_main, 1);
+    body->addWidget(m_side);
+    m_outer->addLayout(body, 1);
+    arrange(false);
 
-    setTabOrder(m_controls->lastControl(), m_charts);
-    setTabOrder(m_charts, m_history);
+    const QList<QWidget *> views = m_charts->chartWidgets();
+    setTabOrder(m_controls->lastControl(), views.first());
+    for (qsizetype i = 1; i < views.size(); ++i)
+        setTabOrder(views.at(i - 1), views.at(i));
+    setTabOrder(views.constLast(), m_empty);
+    setTabOrder(m_empty, m_history);
     setTabOrder(m_history, m_summary);
 }
 
@@ -97,34 +123,72 @@ void LabWindow::connectControls()
 {
     connect(m_controls, &LabControls::tossPressed, this, &LabWindow::tossOrStop);
     connect(m_controls, &LabControls::runPressed, this, &LabWindow::runOrStop);
+    connect(m_controls, &LabControls::slowPressed, this, &LabWindow::slowOrStop);
     connect(m_controls, &LabControls::newRunPressed, this, &LabWindow::newRun);
     connect(m_controls, &LabControls::batchChosen, this, &LabWindow::chooseBatch);
     connect(m_controls, &LabControls::seedChosen, this, &LabWindow::applySeed);
     connect(m_controls, &LabControls::probabilityChosen, this, &LabWindow::applyProbability);
-    connect(m_controls, &LabControls::probabilityStepped, this, &LabWindow::stepProbability);
     connect(m_controls, &LabControls::ownTossesChosen, this, &LabWindow::showOwnTosses);
     connect(m_controls, &LabControls::csvPressed, this, &LabWindow::exportCsv);
     connect(m_controls, &LabControls::pngPressed, this, &LabWindow::exportPng);
     connect(m_controls, &LabControls::projectorChosen, this, &LabWindow::setProjector);
-    connect(m_controls, &LabControls::projectorToggled, this, [this] { setProjector(!m_projector); });
-    connect(m_controls, &LabControls::escapePressed, this, &LabWindow::leaveFullScreenOrClose);
+    connect(m_controls, &LabControls::helpPressed, this, &LabWindow::showHelp);
+    connect(m_charts, &LabCharts::zoomAsked, this, &LabWindow::stepZoom);
+}
+
+void LabWindow::connectKeys()
+{
+    m_keys = new LabKeyboard(this);
+    connect(m_keys, &LabKeyboard::batchChosen, this, &LabWindow::chooseBatch);
+    connect(m_keys, &LabKeyboard::tossPressed, this, &LabWindow::tossOrStop);
+    connect(m_keys, &LabKeyboard::runPressed, this, &LabWindow::runOrStop);
+    connect(m_keys, &LabKeyboard::slowPressed, this, &LabWindow::slowOrStop);
+    connect(m_keys, &LabKeyboard::newRunPressed, this, &LabWindow::newRun);
+    connect(m_keys, &LabKeyboard::undoPressed, this, &LabWindow::undo);
+    connect(m_keys, &LabKeyboard::probabilityStepped, this, &LabWindow::stepProbability);
+    connect(m_keys, &LabKeyboard::simulatedChosen, this, [this] { showOwnTosses(false); });
+    connect(m_keys, &LabKeyboard::ownTossesChosen, this, [this] { showOwnTosses(true); });
+    connect(m_keys, &LabKeyboard::csvPressed, this, &LabWindow::exportCsv);
+    connect(m_keys, &LabKeyboard::pngPressed, this, &LabWindow::exportPng);
+    connect(m_keys, &LabKeyboard::projectorToggled, this, [this] { setProjector(!m_projector); });
+    connect(m_keys, &LabKeyboard::controlsToggled, this, &LabWindow::toggleControls);
+    connect(m_keys, &LabKeyboard::helpPressed, this, &LabWindow::showHelp);
+    connect(m_keys, &LabKeyboard::chartCycled, this, &LabWindow::cycleChart);
+    connect(m_keys, &LabKeyboard::nScaleToggled, this, &LabWindow::toggleNScale);
+    connect(m_keys, &LabKeyboard::zoomStepped, this, &LabWindow::stepZoom);
+    connect(m_keys, &LabKeyboard::escapePressed, this, &LabWindow::leaveFullScreenOrClose);
 }
 
 void LabWindow::retranslate()
 {
+    m_locale = m_host.locale ? m_host.locale() : QLocale();
+    // The numbers of every control and chart in the language of the words.
+    setLocale(m_locale);
     setWindowTitle(text("Titre"));
     m_controls->retranslate();
-    nameLabControl(m_charts, text("Graphiques"));
     nameLabControl(m_summary, text("Resume"));
     nameLabControl(m_history, text("HistoTitre"));
+    m_summary->setToolTip(text("InfoResume"));
     m_empty->setText(text("HistoVide"));
     nameLabControl(m_empty, m_empty->text());
+    m_strip->setTexts({text("Derniers"), text("MarqueFace"), text("MarquePile"), text("CoteFace"), text("CotePile")});
+    m_strip->setToolTip(text("InfoBande"));
+    nameLabControl(m_strip, text("Derniers"));
 
-    m_charts->setTexts({text("AxeN"), text("AxePart"), text("AxeEcart"), text("AxeSeries"), text("Part"),
-                        text("Entonnoir"), text("LigneP"), text("Justes"), text("Ecart"), text("Bande"),
-                        text("SerieEnCours"), text("PlusLongue"), text("Attendue")});
+    LabChartTexts texts{text("AxeN"),         text("AxePart"),    text("AxeEcart"),  text("AxeSeries"),
+                        text("Part"),         text("Entonnoir"),  text("LigneP"),    text("Justes"),
+                        text("Ecart"),        text("Bande"),      text("SerieEnCours"), text("PlusLongue"),
+                        text("Attendue"),     text("SommairePourcent"), {}, {}};
+    texts.names = {text("NomPart"), text("NomEcart"), text("NomSeries")};
+    for (const char *tip : {"InfoPart", "InfoEcart", "InfoSeries"})
+        texts.tips.append(text(tip) + QLatin1Char('\n') + text("InfoGraphes"));
+    m_charts->setTexts(texts);
+    nameLabControl(m_charts, text("Graphiques"));
+    if (m_help)
+        m_help->retranslate();
     updateControls();
-    m_session.setWording(Wording(m_host.text, m_host.locale ? m_host.locale() : QLocale()));
+    m_ear = earWording(m_host.text, m_locale);
+    m_session.setWording(Wording(m_host.text, m_locale));
 }
 
 void LabWindow::updateControls()
@@ -133,6 +197,7 @@ void LabWindow::updateControls()
     now.simulated = !showsOwnTosses();
     now.batchGoing = m_session.isBusy() && !m_session.isContinuous();
     now.continuous = m_session.isContinuous();
+    now.slow = m_slow;
     now.drawn = lastView().run.n() > 0;
     now.pictured = now.drawn && !m_charts->isHidden();
     now.projector = m_projector;
@@ -140,6 +205,7 @@ void LabWindow::updateControls()
     now.percentFace = m_state.percentFace;
     now.batchIndex = int(LabBatchSizes.indexOf(m_state.batchSize));
     m_controls->showState(now);
+    m_keys->setExportsEnabled(now.drawn, now.pictured);
 }
 
 void LabWindow::restart()
@@ -148,204 +214,43 @@ void LabWindow::restart()
     updateControls();
 }
 
-void LabWindow::tossOrStop()
-{
-    m_session.tossOrStop(m_state.batchSize);
-    updateControls();
-}
-
-void LabWindow::runOrStop()
-{
-    m_session.runOrStop();
-    updateControls();
-}
-
-void LabWindow::newRun()
-{
-    if (showsOwnTosses())
-        return;
-    m_state.seed = freshSeed();
-    restart();
-}
-
-void LabWindow::chooseBatch(int index)
-{
-    if (index < 0 || index >= LabBatchSizes.size())
-        return;
-    m_state.batchSize = LabBatchSizes.at(index);
-    updateControls();
-}
-
-void LabWindow::applySeed(quint64 seed)
-{
-    if (seed == *m_state.seed)
-        return;
-    m_state.seed = seed;
-    restart();
-}
-
-void LabWindow::applyProbability(int percentFace)
-{
-    percentFace = std::clamp(percentFace, MinPercentFace, MaxPercentFace);
-    if (percentFace == m_state.percentFace)
-        return;
-    m_state.percentFace = percentFace;
-    restart();
-}
-
-void LabWindow::stepProbability(int hundredths)
-{
-    if (!showsOwnTosses())
-        applyProbability(m_state.percentFace + hundredths);
-}
-
 void LabWindow::showView()
 {
     const LabView &view = lastView();
+    if (view.run.isSimulated())
+        m_simulatedTosses = view.run.n();
+    if (isSettled())
+        m_tossingAgainTo.reset();
     const bool emptyHistory = showsOwnTosses() && view.run.n() == 0;
-    m_charts->setVisible(!emptyHistory);
+    // The keyboard finds the words where the charts were.
+    const bool chartHadFocus = m_charts->isAncestorOf(focusWidget());
     m_empty->setVisible(emptyHistory);
+    m_charts->setVisible(!emptyHistory);
+    if (emptyHistory && chartHadFocus)
+        m_empty->setFocus();
     if (!emptyHistory)
         m_charts->showView(view);
+    m_strip->setSides(recentSides(view.run, LabStrip::Length));
+    // On the projector, what the player's guesses say takes the strip's room.
+    m_strip->setVisible(!emptyHistory && !(m_projector && view.history));
 
     m_summary->setText(view.summary);
     m_summary->setVisible(!emptyHistory);
     m_history->setVisible(view.history.has_value() && !emptyHistory);
+    // On the projector its sentences run on in one paragraph: a line less.
     if (view.history)
         m_history->setText(historyText(*view.history));
 
     if (!view.busy || !m_sinceDescribed.isValid() || m_sinceDescribed.elapsed() >= DescribeEveryMs)
         describeForScreenReaders(emptyHistory);
     updateControls();
+    if (m_slow && !m_slowSaid && isSettled() && view.run.n() > 0) {
+        m_slowSaid = true;
+        m_announcer->say(m_ear.form(QStringLiteral("OralLentLancer"), view.run.n())
+                             .arg(m_ear.locale().toString(view.run.n()), spokenSide(view.run.currentSide(), m_ear)));
+    }
+    sayIfAnswered();
     emit viewShown();
-}
-
-QString LabWindow::historyText(const HistoryAnalysis &analysis) const
-{
-    return historyReport(analysis, Wording(m_host.text, m_host.locale ? m_host.locale() : QLocale()))
-        .join(QLatin1Char('\n'));
-}
-
-// Screen readers hear the charts through their description: the summary,
-// and with the player's tosses, what they say about the player.
-void LabWindow::describeForScreenReaders(bool emptyHistory)
-{
-    m_sinceDescribed.start();
-    QString description = m_summary->text();
-    if (m_history->isVisible())
-        description += QLatin1Char('\n') + m_history->text();
-    if (emptyHistory)
-        description = m_empty->text();
-    m_charts->setDescription(description);
-    m_summary->setAccessibleDescription(description);
-}
-
-void LabWindow::showOwnTosses(bool on)
-{
-    if (on == showsOwnTosses())
-        return;
-    if (on)
-        m_session.showHistory(m_host.historyPath);
-    else
-        m_session.showSimulated();
-    updateControls();
-}
-
-void LabWindow::setProjector(bool on)
-{
-    if (on == m_projector)
-        return;
-    m_projector = on;
-    m_state.projector = on;
-    if (on) {
-        // Kept apart, so that leaving the projector, and the next opening,
-        // find the window where it was.
-        m_normalGeometry = saveGeometry();
-        setFont(projectorFont(QApplication::font()));
-        setPalette(projectorPalette());
-    } else {
-        setFont(QFont());
-        setPalette(QPalette());
-    }
-    m_charts->setProjector(on);
-    m_session.setPointsPerDecade(on ? ProjectorPointsPerDecade : PointsPerDecade);
-    updateControls();
-
-    if (on) {
-        setWindowState(windowState() | Qt::WindowFullScreen);
-    } else {
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
-        // Once the smaller text has made the minimum size smaller, or the old
-        // size would not fit in it.
-        QTimer::singleShot(0, this, [this] {
-            if (m_projector || m_normalGeometry.isEmpty())
-                return;
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            layout()->activate();
-            restoreGeometry(m_normalGeometry);
-        });
-    }
-}
-
-void LabWindow::leaveFullScreenOrClose()
-{
-    if (m_projector)
-        setProjector(false);
-    else if (isFullScreen())
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
-    else
-        close();
-}
-
-void LabWindow::informFailure(const QString &what, const QString &path, const QString &why)
-{
-    if (m_host.inform)
-        m_host.inform(text("Titre"), what + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + why);
-}
-
-void LabWindow::exportCsv()
-{
-    const LabRun run = lastView().run;
-    if (run.n() == 0 || !m_host.askSavePath)
-        return;
-    const QString path = m_host.askSavePath(text("ExportCsv"), suggestedExportPath(run, QStringLiteral(".csv")),
-                                            text("FiltreCsv"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!writeLabCsv(path, run, &error))
-        informFailure(text("ExportEchec"), path, error);
-}
-
-void LabWindow::exportPng()
-{
-    const LabRun run = lastView().run;
-    if (run.n() == 0 || m_charts->isHidden() || !m_host.askSavePath)
-        return;
-    // Taken before the dialog, so that the picture is what was on screen.
-    const QImage picture = m_charts->picture(2);
-    const QString path = m_host.askSavePath(text("ExportPng"), suggestedExportPath(run, QStringLiteral(".png")),
-                                            text("FiltrePng"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!exportLabPng(path, picture, &error))
-        informFailure(text("ExportEchec"), path, error);
-}
-
-void LabWindow::keepState()
-{
-    m_state.geometry = m_projector && !m_normalGeometry.isEmpty() ? m_normalGeometry : saveGeometry();
-    QString error;
-    if (!writeLabState(m_host.statePath, m_state, &error))
-        informFailure(text("EtatNonEcrit"), m_host.statePath, error);
-}
-
-void LabWindow::reportUnreadableState(const QStringList &badKeys)
-{
-    if (m_host.inform)
-        m_host.inform(text("Titre"), text("EtatIllisible") + QStringLiteral("\r\n") + m_host.statePath
-                                         + QStringLiteral("\r\n") + badKeys.join(QStringLiteral(", ")));
 }
 
 bool LabWindow::isDrawing() const
@@ -360,22 +265,31 @@ QString LabWindow::summary() const
 
 void LabWindow::closeEvent(QCloseEvent *event)
 {
+    stopSlow();
     m_session.stop();
     keepState();
+    if (m_help)
+        m_help->close();
     event->accept();
 }
 
 void LabWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (std::exchange(m_firstShow, false))
-        m_controls->tossControl()->setFocus();
+    if (std::exchange(m_firstShow, false)) {
+        (m_controls->isVisible() ? m_controls->tossControl() : m_charts->chartWidgets().first())->setFocus();
+        // The focus is drawn from the start, not only after a first Tab.
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        // Now that the frame is known.
+        QTimer::singleShot(0, this, &LabWindow::fitToScreen);
+    }
 }
 
 void LabWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        sayWhenAnswered({});
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow() && showsOwnTosses()) {
         // The player may have tossed in the main window meanwhile.
         m_session.showHistory(m_host.historyPath);

@@ -56,20 +56,23 @@ toss_history() {
     }'
 }
 
-shoot_lab() { # language prefix locale
+shoot_lab() { # language prefix locale [screen scale projector]
     mkdir -p "$home/Kasto Interactives"
     printf '[Kasto - Virolo v2.0 - Config]\r\nLangue=%s\r\nStatsAtStart=False\r\nUpdateAtStart=False\r\n[Kasto - Virolo v2.0 - Stats]\r\nTirageTotal=400\r\nTirageDeBon=200\r\nTirageDeFace=200\r\n' \
         "$1" > "$home/Kasto Interactives/Virolo v2.ini"
     rm -f "$home/Kasto Interactives/Virolo v2 lab.ini"
     toss_history > "$home/Kasto Interactives/Virolo v2 tosses.csv"
-    LANG="$3" LC_ALL="$3" XDG_CONFIG_HOME="$home" \
-        xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    LANG="$3" LC_ALL="$3" XDG_CONFIG_HOME="$home" QT_SCALE_FACTOR="${5:-1}" \
+        xvfb-run -a -s "-screen 0 ${4:-1280x800}x24" bash -c '
             "$2" >/dev/null 2>&1 & wm=$!
             sleep 2
-            build/tools/virolo_labscreenshots "$0" "$1"; status=$?
+            build/tools/virolo_labscreenshots "$0" "$1" $3; status=$?
             kill $wm
-            exit $status' "$out" "$2" "$wm"
+            exit $status' "$out" "$2" "$wm" "${6:-}"
 }
 
 shoot_lab Francais fr fr_FR.UTF-8
 shoot_lab English en en_GB.UTF-8
+# The projector at double scale on a 1920 x 1080 screen.
+shoot_lab Francais fr-2x fr_FR.UTF-8 1920x1080 2 projector
+shoot_lab English en-2x en_GB.UTF-8 1920x1080 2 projector

@@ -5,5 +5,7 @@ cd "$(dirname "$0")/.."
 # What only the tests need: strace watches the order of a toss's writes on disk.
 scripts/ensure-packages.sh strace
 scripts/setup.sh
+# Only the tests need these: what Orca says of the lab (tests/lab/check_orca.sh).
+scripts/ensure-packages.sh orca at-spi2-core python3-pyatspi dbus-daemon metacity x11-xkb-utils
 cd build
 ctest --output-on-failure --parallel "$(nproc)"

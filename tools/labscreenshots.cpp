@@ -1,7 +1,9 @@
 // Opens the law-of-large-numbers window in one language through the game's
 // Options menu, and saves pictures of it: a billion tosses, the same in
-// projector mode, and the player's own tosses. Run under Xvfb by
-// scripts/screenshots.sh.
+// projector mode, and the player's own tosses; with "projector" after the
+// folder and prefix, the projector alone (the tour at double scale). Run
+// under Xvfb by scripts/screenshots.sh.
+#include "lab/labhelp.h"
 #include "lab/labwindow.h"
 #include "ui/game.h"
 #include "ui/labopener.h"
@@ -61,13 +63,15 @@ int main(int argc, char *argv[])
     lab->resize(1100, 740);
     lab->move(20, 20);
 
+    const bool projectorOnly = argc > 3 && QByteArray(argv[3]) == "projector";
     auto *seed = lab->findChild<QLineEdit *>(QStringLiteral("seed"));
     seed->setText(QStringLiteral("2026"));
     emit seed->editingFinished();
     press(lab, Qt::Key_7);
     press(lab, Qt::Key_Space);
     waitIdle(lab);
-    shootWindow(lab, QStringLiteral("lab"));
+    if (!projectorOnly)
+        shootWindow(lab, QStringLiteral("lab"));
 
     press(lab, Qt::Key_F11);
     // As a desktop's window manager would, which Xvfb has none of.
@@ -75,10 +79,35 @@ int main(int argc, char *argv[])
     settle(800);
     shootWindow(lab, QStringLiteral("lab-projector"));
     press(lab, Qt::Key_Escape);
+    if (projectorOnly)
+        return 0;
     settle();
 
     press(lab, Qt::Key_M);
     waitIdle(lab);
     shootWindow(lab, QStringLiteral("lab-my-tosses"));
+
+    // The help, over the window.
+    press(lab, Qt::Key_S);
+    waitIdle(lab);
+    press(lab, Qt::Key_F1);
+    settle(500);
+    shootWindow(lab->help(), QStringLiteral("lab-help"));
+    lab->help()->close();
+    settle();
+
+    // A lesson's opening on the projector: a new run, one toss a second.
+    press(lab, Qt::Key_F11);
+    lab->setGeometry(lab->screen()->geometry());
+    press(lab, Qt::Key_N);
+    waitIdle(lab);
+    press(lab, Qt::Key_T);
+    QElapsedTimer slow;
+    slow.start();
+    while (lab->lastView().run.n() < 6 && slow.elapsed() < 15000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    settle(600);
+    shootWindow(lab, QStringLiteral("lab-slow"));
+    press(lab, Qt::Key_T);
     return 0;
 }

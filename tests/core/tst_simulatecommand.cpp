@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(outcome.out,
                  QStringLiteral("n = 16 · heads 4 (25.00%) · 95% funnel at each n: 25.50%–74.50% · "
                                 "outside it at 1 of 16 checkpoints (6.3%) · heads − n/2 = -4 · "
-                                "current run 8 · longest 8 (expected ≈ 4.3)\n"
+                                "current streak 8 · longest streak 8 (expected ≈ 4.3)\n"
                                 "seed = 1 · p = 0.5\n"));
         LabRun run(1, 50);
         run.toss(16);

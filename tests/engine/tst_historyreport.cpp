@@ -146,12 +146,13 @@ private slots:
                  (QStringList{
                      "Right guesses: 30 of 50 (60.0%) · by pure chance, 95% of players score between 36.1% and "
                      "63.9%",
-                     "After a run of 3 or more of the same side, you bet against the run 15 times out of 20 (75.0%).",
-                     "That is more often than chance explains: you seem to expect the other side after a run, as "
-                     "if the coin owed it to you. That is the gambler's fallacy.",
+                     "After a streak of 3 or more of the same side, you bet against the streak 15 times out of 20 "
+                     "(75.0%).",
+                     "That is more often than chance explains: you seem to expect the other side after a streak, "
+                     "as if the coin owed it to you. That is the gambler's fallacy.",
                      "Those guesses were right 10 times out of 20 (50.0%); by pure chance, 95% of players score "
                      "between 28.1% and 71.9%, whatever they believe: the coin has no memory.",
-                     "Your longest run of right guesses: 6 (by pure chance, about 5.0 on average).",
+                     "Your longest streak of right guesses: 6 (by pure chance, about 5.0 on average).",
                      "1 line of the history could not be read and was skipped.",
                  }));
     }
@@ -164,16 +165,30 @@ private slots:
         analysis.funnel = shareFunnel(0.5, 4);
         analysis.againstRun = {0, 1};
         const QStringList lines = historyReport(analysis, plainEnglishLabWording());
-        QCOMPARE(lines.at(1), "After a run of 3 or more of the same side, you bet against the run 1 time out of 1 "
-                              "(100.0%).");
+        QCOMPARE(lines.at(1), "After a streak of 3 or more of the same side, you bet against the streak 1 time out "
+                              "of 1 (100.0%).");
         QCOMPARE(lines.at(2), "That is too few to judge: 19 more such guesses are needed.");
         QVERIFY(lines.at(3).startsWith("Those guesses were right 0 times out of 1 (0.0%)"));
 
         analysis.againstRun = {};
         QCOMPARE(historyReport(analysis, plainEnglishLabWording()).at(1),
-                 "You have not yet made a guess just after a run of 3 or more of the same side.");
+                 "You have not yet made a guess just after a streak of 3 or more of the same side.");
         QCOMPARE(historyReport({}, plainEnglishLabWording()),
                  QStringList{labEnglishText(QStringLiteral("HistoVide"))});
+    }
+
+    // The projector's headline: how often right, and the verdict.
+    void headline()
+    {
+        HistoryAnalysis analysis;
+        analysis.all = {1, 4};
+        analysis.funnel = shareFunnel(0.5, 4);
+        analysis.againstRun = {0, 1};
+        analysis.skippedLines = 2;
+        const QStringList lines = historyReport(analysis, plainEnglishLabWording(), HistoryDetail::Headline);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.at(0).startsWith("Right guesses: 1 of 4"));
+        QCOMPARE(lines.at(1), "That is too few to judge: 19 more such guesses are needed.");
     }
 };
 

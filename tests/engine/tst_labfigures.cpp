@@ -237,31 +237,31 @@ private slots:
             << million << 50 << plainEnglishLabWording() << visits
             << QStringLiteral("n = 1000000 · heads 500123 (50.01%) · 95% funnel at each n: 49.90%–50.10% · "
                               "outside it at 120 of 6400 checkpoints (1.9%) · heads − n/2 = +123 · "
-                              "current run 3 · longest 21 (expected ≈ 20.3)");
+                              "current streak 3 · longest streak 21 (expected ≈ 20.3)");
         QTest::newRow("one checkpoint: the singular")
             << LabCheckpoint{1, 0, 1, 1, CoinSide::Pile} << 50 << plainEnglishLabWording() << FunnelVisits{0, 1}
             << QStringLiteral("n = 1 · heads 0 (0.00%) · 95% funnel at each n: 0.00%–100.00% · "
                               "outside it at 0 of 1 checkpoint (0.0%) · heads − n/2 = -0.5 · "
-                              "current run 1 · longest 1 (expected ≈ 1.0)");
+                              "current streak 1 · longest streak 1 (expected ≈ 1.0)");
         QTest::newRow("one checkpoint out of thousands: more decimals than zero")
             << million << 50 << plainEnglishLabWording() << FunnelVisits{1, 3700}
             << QStringLiteral("n = 1000000 · heads 500123 (50.01%) · 95% funnel at each n: 49.90%–50.10% · "
                               "outside it at 1 of 3700 checkpoints (0.03%) · heads − n/2 = +123 · "
-                              "current run 3 · longest 21 (expected ≈ 20.3)");
+                              "current streak 3 · longest streak 21 (expected ≈ 20.3)");
         QTest::newRow("p = 0.37: n·p, the exact expected run, no checkpoints counted")
             << LabCheckpoint{1000, 389, 12, 2, CoinSide::Pile} << 37 << plainEnglishLabWording() << FunnelVisits()
             << QStringLiteral("n = 1000 · heads 389 (38.90%) · 95% funnel at each n: 34.01%–39.99% · "
-                              "heads − n·p = +19 · current run 2 · longest 12 (expected ≈ 13.6)");
+                              "heads − n·p = +19 · current streak 2 · longest streak 12 (expected ≈ 13.6)");
         QTest::newRow("a share that would read as the funnel's end gets a third decimal")
             << LabCheckpoint{1000000, 700905, 40, 2, CoinSide::Face} << 70 << plainEnglishLabWording()
             << FunnelVisits()
             << QStringLiteral("n = 1000000 · heads 700905 (70.091%) · 95% funnel at each n: 69.910%–70.090% · "
-                              "heads − n·p = +905 · current run 2 · longest 40 (expected ≈ 36.5)");
+                              "heads − n·p = +905 · current streak 2 · longest streak 40 (expected ≈ 36.5)");
         QTest::newRow("a billion: a third decimal keeps the funnel's ends apart")
             << LabCheckpoint{1000000000, 500012345, 30, 1, CoinSide::Face} << 50 << plainEnglishLabWording()
             << FunnelVisits()
             << QStringLiteral("n = 1000000000 · heads 500012345 (50.001%) · 95% funnel at each n: 49.997%–50.003% · "
-                              "heads − n/2 = +12345 · current run 1 · longest 30 (expected ≈ 30.2)");
+                              "heads − n/2 = +12345 · current streak 1 · longest streak 30 (expected ≈ 30.2)");
         QTest::newRow("nothing tossed yet")
             << LabCheckpoint{} << 50 << plainEnglishLabWording() << FunnelVisits{} << QStringLiteral("n = 0");
     }

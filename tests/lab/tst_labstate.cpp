@@ -28,9 +28,9 @@ private slots:
     {
         QTest::addColumn<LabState>("state");
         QTest::newRow("defaults") << LabState();
-        QTest::newRow("everything set") << LabState{18446744073709551615ULL, 1, 1000000000,
+        QTest::newRow("everything set") << LabState{18446744073709551615ULL, 1, 1000000000, 18446744073709551615ULL,
                                                     QByteArray("\x01\xd9\xd0\xcb\x00geometry\n=", 15), true};
-        QTest::newRow("seed zero, p 0.99") << LabState{0, 99, 1, {}, false};
+        QTest::newRow("seed zero, p 0.99") << LabState{0, 99, 1, 0, {}, false};
     }
 
     void writtenStateReadsBack()
@@ -45,10 +45,10 @@ private slots:
 
     void theFileIsPlainText()
     {
-        QVERIFY(writeLabState(path(), LabState{42, 37, 10000, QByteArray("ab"), true}));
+        QVERIFY(writeLabState(path(), LabState{42, 37, 10000, 123456, QByteArray("ab"), true}));
         QCOMPARE(readBytes(path()),
-                 QByteArray("[Virolo v2 - Lab]\nSeed=42\nProbability=0.37\nBatch=10000\nProjector=true\n"
-                            "Geometry=YWI=\n"));
+                 QByteArray("[Virolo v2 - Lab]\nSeed=42\nProbability=0.37\nBatch=10000\nTosses=123456\n"
+                            "Projector=true\nGeometry=YWI=\n"));
     }
 
     // A hand-edited file: what can be read is kept, the rest is named.

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/labhistory.h"
+#include "engine/labrun.h"
+#include "engine/labview.h"
+#include "engine/wording.h"
+
+#include <QList>
+#include <QString>
+
+// What a screen reader says of the lab: whole sentences for the ear, in the
+// language of the window, beside the printed summary, which it leaves as it
+// is. Numbers are written without group separators (a reader says "1 000" as
+// "one zero zero zero" or "one thousand zero"), signs and symbols are words
+// ("minus 613", "about", "percent"), and nothing is parted by "·".
+
+// The words of lookup in locale, with numbers as the ear takes them.
+Wording earWording(const Wording::Lookup &lookup, const QLocale &locale);
+
+// The sentences said of a run after its n-th toss; recent holds its last
+// sides, oldest first (recentSides), said in full while the sample is small.
+struct SpokenRun
+{
+    QString tosses;    // "1000 tosses.", or that there is none yet
+    QString lastSides; // while the sample is small
+    QString faces;
+    QString funnel;
+    QString difference;
+    QString band;
+    QString currentStreak;
+    QString longestStreak;
+};
+SpokenRun spokenRun(const LabCheckpoint &now, int percentFace, const QList<CoinSide> &recent, const Wording &ear);
+
+// The summary as a whole.
+QString spokenLabSummary(const LabCheckpoint &now, int percentFace, const QList<CoinSide> &recent,
+                         const Wording &ear);
+
+// What each chart shows now: the share, the difference, the streaks.
+QStringList spokenChartDescriptions(const SpokenRun &run);
+
+// How often the player guessed right, for the ear.
+QString spokenRightGuesses(const HitCount &hits, const Wording &ear);
+
+// "heads" or "tails" (or the language's words), as the ear hears a side.
+QString spokenSide(CoinSide side, const Wording &ear);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+
+#include <optional>
+
+// A run of the simulated coin as it can be tossed again exactly: its seed,
+// its probability and how far it went.
+struct LabRunMark
+{
+    quint64 seed = 0;
+    int percentFace = 50;
+    quint64 n = 0;
+
+    bool operator==(const LabRunMark &) const = default;
+};
+
+// The runs that keys replaced (a new seed, another p), latest last, so that
+// Ctrl+Z brings each back in turn. The oldest go once there are Depth.
+class LabUndo
+{
+public:
+    static constexpr qsizetype Depth = 20;
+
+    void keep(const LabRunMark &replaced);
+    std::optional<LabRunMark> takeLast();
+    bool isEmpty() const { return m_marks.isEmpty(); }
+    qsizetype size() const { return m_marks.size(); }
+
+private:
+    QList<LabRunMark> m_marks;
+};

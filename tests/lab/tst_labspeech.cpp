@@ -1,0 +1,110 @@
+#include "lab/labspeech.h"
+#include "settings/profile.h"
+#include "ui/gamefixture.h"
+
+#include "interfaces/labmodule.h"
+#include "engine/labfigures.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(LabCheckpoint)
+
+namespace {
+
+// The ear's words of a shipped language file.
+Wording earWordsOf(const QByteArray &language, GameFixture &game)
+{
+    game.useLanguage(QString::fromLatin1(language));
+    const QString file = LangFile;
+    return earWording(
+        [file](const QString &key) {
+            return expandLineBreaks(ReadProfileText(file, QString::fromLatin1(LabSection), key));
+        },
+        QLocale(language == "Francais" ? QLocale::French : QLocale::English,
+                language == "Francais" ? QLocale::France : QLocale::UnitedKingdom));
+}
+
+} // namespace
+
+class TestLabSpeech : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // What a screen reader says at the end of a batch, in each language; "%1"
+    // stands for the expected longest streak, which the engine computes.
+    void theSummaryForTheEar_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<LabCheckpoint>("now");
+        QTest::addColumn<int>("percentFace");
+        QTest::addColumn<QList<CoinSide>>("recent");
+        QTest::addColumn<QString>("said");
+        const LabCheckpoint million{1000000, 499387, 21, 4, CoinSide::Pile};
+        const QList<CoinSide> faceTailFace = {CoinSide::Face, CoinSide::Pile, CoinSide::Face};
+        QTest::newRow("French, a million, below half")
+            << QByteArray("Francais") << million << 50 << QList<CoinSide>()
+            << QStringLiteral("1000000 lancers. Face 499387 fois, 49,94 pour cent. Entonnoir à 95 pour cent : "
+                              "de 49,90 à 50,10 pour cent. Face moins la moitié des lancers : moins 613. Série en "
+                              "cours : pile, 4 de suite. Plus longue série : 21, environ %1 attendue.");
+        QTest::newRow("English, a million, below half")
+            << QByteArray("English") << million << 50 << QList<CoinSide>()
+            << QStringLiteral("1000000 tosses. Heads 499387 times, 49.94 percent. Funnel at 95 percent: from 49.90 "
+                              "to 50.10 percent. Heads minus half the tosses: minus 613. Current streak: tails, 4 "
+                              "in a row. Longest streak: 21, about %1 expected.");
+        QTest::newRow("English, three tosses said one by one")
+            << QByteArray("English") << LabCheckpoint{3, 2, 1, 1, CoinSide::Face} << 50 << faceTailFace
+            << QStringLiteral("3 tosses. Last tosses: heads, tails, heads. Heads 2 times, 66.67 percent. Funnel at "
+                              "95 percent: from 0.00 to 100.00 percent. Heads minus half the tosses: plus 0.5. "
+                              "Current streak: heads, 1 in a row. Longest streak: 1, about %1 expected.");
+        QTest::newRow("French, one toss, in the singular")
+            << QByteArray("Francais") << LabCheckpoint{1, 1, 1, 1, CoinSide::Face} << 50
+            << QList<CoinSide>{CoinSide::Face}
+            << QStringLiteral("1 lancer. Derniers lancers : face. Face 1 fois, 100,00 pour cent. Entonnoir à 95 pour "
+                              "cent : de 0,00 à 100,00 pour cent. Face moins la moitié des lancers : plus 0,5. Série "
+                              "en cours : face, 1 de suite. Plus longue série : 1, environ %1 attendue.");
+        QTest::newRow("English, p = 0.3, exactly n·p")
+            << QByteArray("English") << LabCheckpoint{1000, 300, 9, 2, CoinSide::Pile} << 30 << QList<CoinSide>()
+            << QStringLiteral("1000 tosses. Heads 300 times, 30.00 percent. Funnel at 95 percent: from 27.16 to "
+                              "32.84 percent. Heads minus n times p: 0. Current streak: tails, 2 in a row. Longest "
+                              "streak: 9, about %1 expected.");
+        QTest::newRow("French, no toss yet") << QByteArray("Francais") << LabCheckpoint() << 50 << QList<CoinSide>()
+                                            << QStringLiteral("Aucun lancer pour l'instant.");
+        QTest::newRow("English, no toss yet") << QByteArray("English") << LabCheckpoint() << 50 << QList<CoinSide>()
+                                             << QStringLiteral("No toss yet.");
+    }
+
+    void theSummaryForTheEar()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(LabCheckpoint, now);
+        QFETCH(int, percentFace);
+        QFETCH(QList<CoinSide>, recent);
+        QFETCH(QString, said);
+        GameFixture game;
+        const Wording ear = earWordsOf(language, game);
+        if (said.contains(u"%1"))
+            said = said.arg(ear.locale().toString(expectedLongestRun(faceProbability(percentFace), now.n), 'f', 1));
+        QCOMPARE(spokenLabSummary(now, percentFace, recent, ear), said);
+    }
+
+    // Large counts read as one number: no group separators, no symbols.
+    void numbersAndSignsAreWords()
+    {
+        GameFixture game;
+        for (const QByteArray language : {"Francais", "English"}) {
+            const Wording ear = earWordsOf(language, game);
+            const QString said = spokenLabSummary({1234567890124ULL, 617283944384ULL, 40, 2, CoinSide::Face}, 50,
+                                                  {}, ear);
+            QVERIFY2(said.startsWith(QStringLiteral("1234567890124 ")), qPrintable(said));
+            for (const QString &symbol : {QStringLiteral("·"), QStringLiteral("≈"), QStringLiteral("−"),
+                                         QStringLiteral("%"), QStringLiteral("\u202F"), QStringLiteral("\u00A0")})
+                QVERIFY2(!said.contains(symbol), qPrintable(language + ": " + said));
+            QVERIFY2(said.contains(language == "Francais" ? QStringLiteral("moins 678") : QStringLiteral("minus 678")),
+                     qPrintable(said));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLabSpeech)
+#include "tst_labspeech.moc"
