@@ -253,7 +253,7 @@ void LabCharts::drawNextChart()
     case 1: drawDifference(m_pending); break;
     default: drawRuns(m_pending); break;
     }
-    if (++m_nextChart < m_views.size()) {
+    if (++m_nextChart < chartsDrawn()) {
         m_drawTimer.start();
         return;
     }
@@ -356,6 +356,18 @@ void LabCharts::applyRunsTicks()
     scheduleAlignment();
 }
 
+void LabCharts::setRunsShown(bool shown)
+{
+    m_runsShown = shown;
+    m_views.last()->setVisible(shown);
+    scheduleAlignment();
+}
+
+int LabCharts::chartsDrawn() const
+{
+    return int(m_views.size()) - (m_runsShown ? 0 : 1);
+}
+
 void LabCharts::setProjector(bool on)
 {
     if (on == m_projector)
@@ -446,7 +458,8 @@ void LabCharts::alignPlotAreas()
 
     QList<qreal> lefts;
     QList<qreal> rights;
-    for (QChartView *view : std::as_const(m_views)) {
+    const QList<QChartView *> views = m_views.first(chartsDrawn());
+    for (QChartView *view : views) {
         const QChart *chart = view->chart();
         const QRectF area = chart->plotArea();
         if (area.isEmpty())
@@ -456,8 +469,8 @@ void LabCharts::alignPlotAreas()
     }
     const qreal left = *std::max_element(lefts.cbegin(), lefts.cend());
     const qreal right = *std::min_element(rights.cbegin(), rights.cend());
-    for (qsizetype i = 0; i < m_views.size(); ++i) {
-        QChart *chart = m_views.at(i)->chart();
+    for (qsizetype i = 0; i < views.size(); ++i) {
+        QChart *chart = views.at(i)->chart();
         QMargins margins = chart->margins();
         margins.setLeft(SideMargin + qRound(left - lefts.at(i)));
         margins.setRight(m_rightMargin + qRound(rights.at(i) - right));

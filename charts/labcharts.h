@@ -65,6 +65,9 @@ public:
     // What screen readers say of the charts.
     void setDescription(const QString &description);
 
+    // The runs chart, under the other two; a view without it draws two.
+    void setRunsShown(bool shown);
+
     // High contrast, large text, thick lines without antialiasing.
     void setProjector(bool on);
     bool isProjector() const { return m_projector; }
@@ -103,6 +106,7 @@ private:
     void attachAxes(QChart *chart, QValueAxis *y);
     void applyStyle();
     void drawNextChart();
+    int chartsDrawn() const;
     void drawShare(const LabView &view);
     void drawDifference(const LabView &view);
     void drawRuns(const LabView &view);
@@ -143,4 +147,5 @@ private:
     double m_runsEnd = 0;
     bool m_projector = false;
     bool m_alignmentDue = false;
+    bool m_runsShown = true;
 };

@@ -1,0 +1,155 @@
+// The teacher's commands in the classroom's window: each key and button ends here.
+#include "classroom/classwindow.h"
+
+#include "charts/labcharts.h"
+#include "charts/projectorlook.h"
+#include "charts/pupilscatter.h"
+#include "classroom/classcontrols.h"
+#include "classroom/classserver.h"
+#include "classroom/classsession.h"
+#include "classroom/joinbox.h"
+#include "classroom/pupillist.h"
+#include "engine/wholefile.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTimer>
+
+void ClassWindow::setMode(ClassMode mode)
+{
+    m_session->setMode(mode);
+    updateControls();
+}
+
+void ClassWindow::togglePause()
+{
+    m_session->setPaused(!m_session->isPaused());
+    if (!m_session->isPaused())
+        m_failure.clear();
+    updateControls();
+    showStatus();
+}
+
+void ClassWindow::removeChosenPupil()
+{
+    const int pupil = m_pupils->chosenPupil();
+    if (pupil < 0 || m_session->isEnded())
+        return;
+    const QString name = m_session->tally().name(pupil);
+    if (m_host.ask && !m_host.ask(text("Titre"), text("QuestionRetirer").arg(name)))
+        return;
+    m_session->removePupil(pupil);
+    refresh();
+}
+
+void ClassWindow::endClass()
+{
+    if (!m_session->isOpen() || m_session->isEnded())
+        return;
+    if (m_host.ask && !m_host.ask(text("Titre"), text("QuestionTerminer")))
+        return;
+    m_session->end();
+    updateControls();
+    showStatus();
+}
+
+// The class's own file is the record: the export is made from it, so that
+// it holds exactly the tosses that were counted.
+void ClassWindow::exportCsv(CsvForm form)
+{
+    if (!m_session->isOpen() || !m_host.askSavePath)
+        return;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
+    const QString name = QStringLiteral("virolo-class-%1%2.csv")
+                             .arg(m_session->code(), form == CsvForm::Spreadsheet ? QStringLiteral("-spreadsheet")
+                                                                                  : QString());
+    const QString path = m_host.askSavePath(text(form == CsvForm::Spreadsheet ? "ExportTableur" : "ExportCsv"),
+                                            QDir(folder).filePath(name), text("FiltreCsv"));
+    if (path.isEmpty())
+        return;
+    const QLocale locale = m_host.locale ? m_host.locale() : QLocale();
+    QString error;
+    if (!writeWholeFile(path, classExportText(readClassFile(m_session->filePath()), form, locale), &error)
+        && m_host.inform)
+        m_host.inform(text("Titre"), text("ExportEchec") + QStringLiteral("\r\n") + path + QStringLiteral("\r\n")
+                                         + error);
+}
+
+void ClassWindow::setProjector(bool on)
+{
+    if (on == m_projector)
+        return;
+    m_projector = on;
+    if (on) {
+        m_normalGeometry = saveGeometry();
+        setFont(projectorFont(QApplication::font()));
+        setPalette(projectorPalette());
+    } else {
+        setFont(QFont());
+        setPalette(QPalette());
+    }
+    m_charts->setProjector(on);
+    m_scatter->setProjector(on);
+    m_joinBox->setProjector(on);
+    // On the projector the room goes to the class; the keys still work.
+    m_pupils->setVisible(!on);
+    m_controls->setVisible(!on);
+    setNamesShown(!on);
+    m_shownTotal = ~quint64(0);
+    m_shownVersion = ~quint64(0);
+    updateControls();
+    if (on) {
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    } else {
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+        QTimer::singleShot(0, this, [this] {
+            if (!m_projector && !m_normalGeometry.isEmpty())
+                restoreGeometry(m_normalGeometry);
+        });
+    }
+}
+
+void ClassWindow::leaveProjector()
+{
+    if (m_projector)
+        setProjector(false);
+    else if (isFullScreen())
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+}
+
+void ClassWindow::setNamesShown(bool shown)
+{
+    m_namesShown = shown;
+    m_scatter->setNamesShown(shown);
+    updateControls();
+}
+
+void ClassWindow::setJoinBoxShown(bool shown)
+{
+    m_joinBoxShown = shown;
+    m_joinBox->setVisible(shown);
+    updateControls();
+}
+
+void ClassWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    else if (event->type() == QEvent::WindowStateChange && m_projector && !isFullScreen())
+        setProjector(false);
+    QWidget::changeEvent(event);
+}
+
+// Closing the window stops the server; the class itself is not ended, and
+// comes back with the next opening within its twelve hours.
+void ClassWindow::closeEvent(QCloseEvent *event)
+{
+    m_refreshTimer.stop();
+    m_server.reset();
+    event->accept();
+}
