@@ -109,9 +109,11 @@ void PupilScatter::setTexts(const PupilScatterTexts &texts)
     m_inside->setName(texts.inside);
     m_outside->setName(texts.outside);
     m_funnel->setName(texts.funnel);
-    m_half->setName(QString());
-    for (QLegendMarker *marker : chart()->legend()->markers(m_half))
-        marker->setVisible(false);
+    // The legend names the dots; the funnel is the one of the share's chart.
+    for (QAbstractSeries *series : {static_cast<QAbstractSeries *>(m_funnel), static_cast<QAbstractSeries *>(m_half)}) {
+        for (QLegendMarker *marker : chart()->legend()->markers(series))
+            marker->setVisible(false);
+    }
 }
 
 void PupilScatter::setDescription(const QString &description)
@@ -230,6 +232,9 @@ void PupilScatter::applyStyle()
     titles.setBold(true);
     chart->legend()->setFont(labels);
     chart->legend()->setLabelColor(Ink);
+    // The last power of ten is written centred on the right end of the axis:
+    // half of it lies beyond.
+    chart->setMargins(QMargins(8, 2, QFontMetrics(labels).horizontalAdvance(QStringLiteral("10 000")) / 2 + 8, 2));
     for (QAbstractAxis *axis : chart->axes()) {
         axis->setLabelsFont(labels);
         axis->setTitleFont(titles);

@@ -77,7 +77,9 @@ void CodeGate::forgetOldest(qint64 nowMs)
     }
     if (m_addresses.size() < MostAddresses)
         return;
-    auto oldest = std::min_element(m_addresses.begin(), m_addresses.end(),
-                                   [](const Record &a, const Record &b) { return a.lastHeard < b.lastHeard; });
+    // A locked address stays locked for as long as any other can go.
+    auto oldest = std::min_element(m_addresses.begin(), m_addresses.end(), [nowMs](const Record &a, const Record &b) {
+        return std::pair(nowMs < a.lockedUntil, a.lastHeard) < std::pair(nowMs < b.lockedUntil, b.lastHeard);
+    });
     m_addresses.erase(oldest);
 }

@@ -95,10 +95,10 @@ void ClassWindow::setProjector(bool on)
     }
     m_charts->setProjector(on);
     m_scatter->setProjector(on);
-    m_joinBox->setProjector(on);
     // On the projector the room goes to the class; the keys still work.
-    m_pupils->setVisible(!on);
-    m_controls->setVisible(!on);
+    arrangeFor(on);
+    // The charts say what the summary says; it stays their description.
+    m_summary->setVisible(!on);
     setNamesShown(!on);
     m_shownTotal = ~quint64(0);
     m_shownVersion = ~quint64(0);

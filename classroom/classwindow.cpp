@@ -103,24 +103,24 @@ void ClassWindow::createWidgets()
 
     m_side = new QWidget(this);
     m_side->setObjectName(QStringLiteral("side"));
-    auto *side = new QVBoxLayout(m_side);
-    side->setContentsMargins(0, 0, 0, 0);
-    side->addWidget(m_joinBox, 3);
-    side->addWidget(m_countsLabel);
-    side->addWidget(m_status);
-    side->addWidget(m_pupils, 2);
-    side->addWidget(m_controls);
+    m_side->setFixedWidth(340);
+    m_sideLayout = new QVBoxLayout(m_side);
+    m_sideLayout->setContentsMargins(0, 0, 0, 0);
+    m_sideLayout->addWidget(m_pupils, 2);
+    m_sideLayout->addWidget(m_controls);
 
     auto *views = new QHBoxLayout;
     views->addWidget(m_charts, 1);
     views->addWidget(m_scatter, 1);
-    auto *main = new QVBoxLayout;
-    main->addLayout(views, 1);
-    main->addWidget(m_verdict);
-    main->addWidget(m_summary);
+    m_mainLayout = new QVBoxLayout;
+    m_mainLayout->addWidget(m_status);
+    m_mainLayout->addLayout(views, 1);
+    m_mainLayout->addWidget(m_verdict);
+    m_mainLayout->addWidget(m_summary);
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_side);
-    layout->addLayout(main, 1);
+    layout->addLayout(m_mainLayout, 1);
+    arrangeFor(false);
 
     setTabOrder(m_joinBox, m_pupils);
     setTabOrder(m_pupils, m_controls);
@@ -128,6 +128,26 @@ void ClassWindow::createWidgets()
     setTabOrder(m_charts, m_scatter);
     setTabOrder(m_scatter, m_verdict);
     setTabOrder(m_verdict, m_summary);
+}
+
+// Beside the views, the side column holds how to join, the counts, the
+// pupils and the controls; on the projector, how to join is a band above the
+// views and the counts a line under them, and the rest gives way to the class.
+void ClassWindow::arrangeFor(bool projector)
+{
+    m_sideLayout->removeWidget(m_joinBox);
+    m_sideLayout->removeWidget(m_countsLabel);
+    m_mainLayout->removeWidget(m_joinBox);
+    m_mainLayout->removeWidget(m_countsLabel);
+    if (projector) {
+        m_mainLayout->insertWidget(1, m_joinBox);
+        m_mainLayout->insertWidget(3, m_countsLabel);
+    } else {
+        m_sideLayout->insertWidget(0, m_joinBox, 3);
+        m_sideLayout->insertWidget(1, m_countsLabel);
+    }
+    m_joinBox->setProjector(projector);
+    m_side->setVisible(!projector);
 }
 
 void ClassWindow::connectControls()

@@ -76,6 +76,7 @@ private:
     void showStatus();
     void showVerdict();
     void describe();
+    void arrangeFor(bool projector);
 
     ClassroomHost m_host;
     std::unique_ptr<ClassSession> m_session;
@@ -109,4 +110,6 @@ private:
     QLabel *m_verdict = nullptr;
     QLabel *m_summary = nullptr;
     QWidget *m_side = nullptr;
+    class QBoxLayout *m_sideLayout = nullptr;
+    class QBoxLayout *m_mainLayout = nullptr;
 };

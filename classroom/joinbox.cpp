@@ -24,23 +24,29 @@ JoinBox::JoinBox(QWidget *parent) : QWidget(parent)
 {
     m_addressCaption = textLabel(this, "addressCaption");
     m_address = textLabel(this, "address");
-    m_address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_address->setFocusPolicy(Qt::TabFocus);
+    m_address->setWordWrap(false);
+    m_address->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_codeCaption = textLabel(this, "codeCaption");
     m_code = textLabel(this, "code");
-    m_code->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_code->setFocusPolicy(Qt::TabFocus);
+    m_code->setWordWrap(false);
+    m_code->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // They take the width they are given, and their type shrinks to fit it.
+    for (QLabel *label : {m_address, m_code})
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_qrLabel = new QLabel(this);
     m_qrLabel->setObjectName(QStringLiteral("qrCode"));
     m_qrLabel->setAlignment(Qt::AlignCenter);
     m_qrLabel->setMinimumSize(120, 120);
     m_qrLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *texts = new QVBoxLayout;
     for (QWidget *widget : {m_addressCaption, m_address, m_codeCaption, m_code})
-        layout->addWidget(widget);
-    layout->addWidget(m_qrLabel, 1);
+        texts->addWidget(widget);
+    texts->addStretch();
+    m_layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addLayout(texts);
+    m_layout->addWidget(m_qrLabel, 1);
     applySizes();
 }
 
@@ -48,6 +54,7 @@ void JoinBox::setJoining(const QString &address, const QString &code, const QStr
 {
     m_address->setText(address);
     m_code->setText(code);
+    applySizes();
     m_qr = qrCodeImage(url);
     m_qrLabel->setAccessibleDescription(url);
     drawQrCode();
@@ -75,27 +82,39 @@ QString JoinBox::code() const
 void JoinBox::setProjector(bool on)
 {
     m_projector = on;
+    m_layout->setDirection(on ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // As a band, it leaves the height to the views: a code of a quarter of the
+    // screen's height reads from the back of the room.
+    m_qrLabel->setMaximumHeight(on ? 230 : QWIDGETSIZE_MAX);
+    m_qrLabel->setAlignment(on ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
     applySizes();
 }
 
-// The address and the code in large bold type; the code larger still, its
-// letters spaced, as a teacher would write it on the board.
+// The address and the code in large bold type, the code larger still, its
+// letters spaced, as a teacher would write it on the board; both as large as
+// their room allows up to that.
 void JoinBox::applySizes()
 {
+    const auto fitted = [](QLabel *label, QFont font, qreal points) {
+        font.setPointSizeF(points);
+        const int room = label->width() - 2;
+        const int needed = QFontMetrics(font).horizontalAdvance(label->text());
+        if (room > 20 && needed > room)
+            font.setPointSizeF(std::max(8.0, points * room / needed));
+        label->setFont(font);
+    };
     QFont address = font();
     address.setBold(true);
-    address.setPointSizeF(m_projector ? 26 : 16);
-    m_address->setFont(address);
+    fitted(m_address, address, m_projector ? 28 : 17);
     QFont code = address;
-    code.setPointSizeF(m_projector ? 48 : 30);
     code.setLetterSpacing(QFont::PercentageSpacing, 115);
-    code.setStyleHint(QFont::Monospace);
-    m_code->setFont(code);
+    fitted(m_code, code, m_projector ? 54 : 32);
 }
 
 void JoinBox::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    applySizes();
     drawQrCode();
 }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 
 // What pupils need to join, large enough to read from the back of the room:
@@ -15,6 +16,7 @@ public:
 
     void setJoining(const QString &address, const QString &code, const QString &url);
     void setTexts(const QString &addressCaption, const QString &codeCaption, const QString &qrName);
+    // On the projector, a band across the top: the texts, and the QR code beside them.
     void setProjector(bool on);
 
     QString address() const;
@@ -33,6 +35,7 @@ private:
     QLabel *m_codeCaption = nullptr;
     QLabel *m_code = nullptr;
     QLabel *m_qrLabel = nullptr;
+    QBoxLayout *m_layout = nullptr;
     QImage m_qr;
     bool m_projector = false;
 };
