@@ -11,16 +11,6 @@
 
 namespace {
 
-// A key of the whole window: it works wherever the focus is in it.
-QAction *addKey(QWidget *owner, const QKeySequence &key)
-{
-    auto *action = new QAction(owner);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    owner->addAction(action);
-    return action;
-}
-
 // The tooltip's text as text: "&" and "<" in a translation never turn it into markup.
 QString plainTip(const QString &text)
 {
@@ -29,9 +19,10 @@ QString plainTip(const QString &text)
 
 } // namespace
 
-ClassControls::ClassControls(Texts texts, QWidget *parent)
-    : QWidget(parent)
+ClassControls::ClassControls(Texts texts, QWidget *window)
+    : QWidget(window)
     , m_texts(std::move(texts))
+    , m_window(window)
 {
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -43,10 +34,8 @@ ClassControls::ClassControls(Texts texts, QWidget *parent)
     m_captions = {{m_virtual, "Simulee"}, {m_real, "Reelle"}};
     connect(m_virtual, &QRadioButton::clicked, this, [this] { emit modeChosen(ClassMode::Virtual); });
     connect(m_real, &QRadioButton::clicked, this, [this] { emit modeChosen(ClassMode::Real); });
-    connect(addKey(this, QKeySequence(Qt::Key_S)), &QAction::triggered, this,
-            [this] { emit modeChosen(ClassMode::Virtual); });
-    connect(addKey(this, QKeySequence(Qt::Key_R)), &QAction::triggered, this,
-            [this] { emit modeChosen(ClassMode::Real); });
+    connect(addKey(QKeySequence(Qt::Key_S)), &QAction::triggered, this, [this] { emit modeChosen(ClassMode::Virtual); });
+    connect(addKey(QKeySequence(Qt::Key_R)), &QAction::triggered, this, [this] { emit modeChosen(ClassMode::Real); });
     grid->addWidget(m_virtual, 0, 0);
     grid->addWidget(m_real, 0, 1);
 
@@ -64,7 +53,17 @@ ClassControls::ClassControls(Texts texts, QWidget *parent)
     m_captions += {{buttons.at(0), "Pause"},  {buttons.at(1), "Retirer"},   {buttons.at(2), "Csv"},
                    {buttons.at(3), "Tableur"}, {buttons.at(4), "Noms"},      {buttons.at(5), "Rejoindre"},
                    {buttons.at(6), "Projecteur"}, {buttons.at(7), "Terminer"}};
-    connect(addKey(this, QKeySequence(Qt::Key_Escape)), &QAction::triggered, this, &ClassControls::escapePressed);
+    connect(addKey(QKeySequence(Qt::Key_Escape)), &QAction::triggered, this, &ClassControls::escapePressed);
+}
+
+// A key of the whole window: it works wherever the focus is in it.
+QAction *ClassControls::addKey(const QKeySequence &key)
+{
+    auto *action = new QAction(this);
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WindowShortcut);
+    m_window->addAction(action);
+    return action;
 }
 
 QPushButton *ClassControls::addButton(const char *name, const QKeySequence &key, void (ClassControls::*pressed)())
@@ -73,9 +72,10 @@ QPushButton *ClassControls::addButton(const char *name, const QKeySequence &key,
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, pressed);
-    QAction *action = addKey(this, key);
+    QAction *action = addKey(key);
     action->setObjectName(QLatin1String(name) + QStringLiteral("Key"));
     connect(action, &QAction::triggered, this, pressed);
+    m_keys.insert(button, action);
     return button;
 }
 
@@ -109,10 +109,8 @@ void ClassControls::showState(const ClassControlsState &state)
                  || name == u"projector")
             enabled = state.open;
         button->setEnabled(enabled);
-        for (QAction *action : actions()) {
-            if (action->objectName() == name + QStringLiteral("Key"))
-                action->setEnabled(enabled);
-        }
+        if (QAction *key = m_keys.value(qobject_cast<QPushButton *>(button)))
+            key->setEnabled(enabled);
     }
     if (pauseCaptionChanges)
         retranslate();

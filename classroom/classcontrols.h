@@ -2,6 +2,7 @@
 
 #include "classroom/classprotocol.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <functional>
@@ -34,7 +35,9 @@ class ClassControls : public QWidget
     Q_OBJECT
 public:
     using Texts = std::function<QString(const char *key)>;
-    explicit ClassControls(Texts texts, QWidget *parent = nullptr);
+    // The keys belong to window, so that they work while these buttons are
+    // out of sight (on the projector).
+    ClassControls(Texts texts, QWidget *window);
 
     void retranslate();
     void showState(const ClassControlsState &state);
@@ -53,6 +56,7 @@ signals:
 
 private:
     QPushButton *addButton(const char *name, const QKeySequence &key, void (ClassControls::*pressed)());
+    QAction *addKey(const QKeySequence &key);
     QString text(const char *key) const { return m_texts(key); }
 
     Texts m_texts;
@@ -60,4 +64,6 @@ private:
     QRadioButton *m_virtual = nullptr;
     QRadioButton *m_real = nullptr;
     QList<QPair<QAbstractButton *, const char *>> m_captions; // button, key of its caption
+    QWidget *m_window;
+    QHash<QPushButton *, QAction *> m_keys;
 };

@@ -46,6 +46,8 @@ ClassWindow::ClassWindow(const ClassroomHost &host, QWidget *parent)
 {
     setObjectName(QStringLiteral("Classe"));
     setAttribute(Qt::WA_DeleteOnClose);
+    if (m_host.announceAsWindow)
+        m_host.announceAsWindow(this);
     ClassSessionOptions options;
     options.folder = m_host.configFolder;
     options.maxPupils = std::clamp(m_host.maxPupils, 1, MostPupils);
@@ -147,6 +149,9 @@ void ClassWindow::arrangeFor(bool projector)
         m_sideLayout->insertWidget(1, m_countsLabel);
     }
     m_joinBox->setProjector(projector);
+    // Moved, they would wait for the next turn of the event loop to show again.
+    m_joinBox->setVisible(m_joinBoxShown);
+    m_countsLabel->setVisible(true);
     m_side->setVisible(!projector);
 }
 

@@ -51,6 +51,9 @@ struct ClassroomHost
     std::function<void(const QString &title, const QString &text)> inform;
     std::function<bool(const QString &title, const QString &text)> ask;
 
+    // Has screen readers announce the window as a window, as the game's own are.
+    std::function<void(QWidget *window)> announceAsWindow;
+
     // Asks where to save a file; "" when the teacher cancels.
     std::function<QString(const QString &title, const QString &suggestedPath, const QString &filter)> askSavePath;
 };

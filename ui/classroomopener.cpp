@@ -4,6 +4,7 @@
 #include "services/dialogs.h"
 #include "settings/language.h"
 #include "settings/profile.h"
+#include "ui/accessibility.h"
 #include "ui/moduleopener.h"
 
 namespace {
@@ -68,6 +69,7 @@ ClassroomHost gameClassroomHost(const ClassroomLaunch &launch)
         return Dialogs::ask(Dialogs::Icon::Exclamation, title, text, Dialogs::DefaultAnswer::No);
     };
     host.askSavePath = gameAskSavePath();
+    host.announceAsWindow = markAccessibleAsWindow;
     return host;
 }
 
