@@ -64,6 +64,8 @@ ClassroomHost gameClassroomHost(const ClassroomLaunch &launch)
     host.configFolder = gameFilesFolder();
     host.port = launch.port;
     host.maxPupils = launch.maxPupils;
+    // Tests keep the class on this machine.
+    host.loopbackOnly = qEnvironmentVariableIsSet("VIROLO_CLASSROOM_LOOPBACK");
     host.inform = gameInform();
     host.ask = [](const QString &title, const QString &text) {
         return Dialogs::ask(Dialogs::Icon::Exclamation, title, text, Dialogs::DefaultAnswer::No);
