@@ -47,22 +47,15 @@ public:
     // Opens a connection for each name and joins with it.
     void join(const QStringList &names)
     {
-        for (const QString &name : names) {
-            const int number = int(m_pupils.size());
-            auto pupil = std::make_unique<Pupil>();
-            pupil->name = name;
-            pupil->socket = std::make_unique<QWebSocket>();
-            QWebSocket *socket = pupil->socket.get();
-            connect(socket, &QWebSocket::connected, this, [this, number] {
-                send(number, QJsonObject{{QStringLiteral("type"), QStringLiteral("join")},
-                                         {QStringLiteral("code"), m_code},
-                                         {QStringLiteral("name"), m_pupils.at(number)->name}});
-            });
-            connect(socket, &QWebSocket::textMessageReceived, this,
-                    [this, number](const QString &text) { receive(number, text); });
-            m_pupils.push_back(std::move(pupil));
-            socket->open(m_url);
-        }
+        for (const QString &name : names)
+            open({{QStringLiteral("name"), name}});
+    }
+
+    // Opens a connection for each token and comes back with it.
+    void rejoin(const QStringList &tokens)
+    {
+        for (const QString &token : tokens)
+            open({{QStringLiteral("token"), token}});
     }
 
     int joined() const
@@ -104,6 +97,25 @@ public:
     std::function<void(int pupil)> onAnswer;
 
 private:
+    void open(const QJsonObject &who)
+    {
+        const int number = int(m_pupils.size());
+        auto pupil = std::make_unique<Pupil>();
+        pupil->name = who.value(QStringLiteral("name")).toString();
+        pupil->socket = std::make_unique<QWebSocket>();
+        QWebSocket *socket = pupil->socket.get();
+        connect(socket, &QWebSocket::connected, this, [this, number, who] {
+            QJsonObject join = who;
+            join.insert(QStringLiteral("type"), QStringLiteral("join"));
+            join.insert(QStringLiteral("code"), m_code);
+            send(number, join);
+        });
+        connect(socket, &QWebSocket::textMessageReceived, this,
+                [this, number](const QString &text) { receive(number, text); });
+        m_pupils.push_back(std::move(pupil));
+        socket->open(m_url);
+    }
+
     void send(int number, const QJsonObject &frame)
     {
         m_pupils.at(number)->socket->sendTextMessage(
