@@ -3,5 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# What only the tests need: a real browser for the classroom's page.
+scripts/ensure-packages.sh chromium chromium-driver python3-selenium
 cd build
 ctest --output-on-failure --parallel "$(nproc)"
