@@ -5,8 +5,7 @@
 #include "charts/projectorlook.h"
 #include "charts/pupilscatter.h"
 #include "classroom/classcontrols.h"
-#include "classroom/classserver.h"
-#include "classroom/classsession.h"
+#include "classroom/liveclass.h"
 #include "classroom/joinbox.h"
 #include "classroom/pupillist.h"
 #include "engine/wholefile.h"
@@ -18,55 +17,56 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+// Each command runs on the class's thread; the window shows what it did at
+// its next view.
 void ClassWindow::setMode(ClassMode mode)
 {
-    m_session->setMode(mode);
-    updateControls();
+    m_class->setMode(mode);
 }
 
 void ClassWindow::togglePause()
 {
-    m_session->setPaused(!m_session->isPaused());
-    if (!m_session->isPaused())
+    if (m_view.paused)
         m_failure.clear();
-    updateControls();
-    showStatus();
+    m_class->setPaused(!m_view.paused);
 }
 
 void ClassWindow::removeChosenPupil()
 {
     const int pupil = m_pupils->chosenPupil();
-    if (pupil < 0 || m_session->isEnded())
+    if (pupil < 0 || m_view.ended)
         return;
-    const QString name = m_session->tally().name(pupil);
+    QString name;
+    for (const PupilLine &line : std::as_const(m_view.pupils)) {
+        if (line.number == pupil)
+            name = line.name;
+    }
     if (m_host.ask && !m_host.ask(text("Titre"), text("QuestionRetirer").arg(name)))
         return;
-    m_session->removePupil(pupil);
-    refresh();
+    m_class->removePupil(pupil);
 }
 
 void ClassWindow::endClass()
 {
-    if (!m_session->isOpen() || m_session->isEnded())
+    if (!m_class->start().open || m_view.ended)
         return;
     if (m_host.ask && !m_host.ask(text("Titre"), text("QuestionTerminer")))
         return;
-    m_session->end();
-    updateControls();
-    showStatus();
+    m_class->end();
+    m_stoppedListening = true;
 }
 
 // The class's own file is the record: the export is made from it, so that
 // it holds exactly the tosses that were counted.
 void ClassWindow::exportCsv(CsvForm form)
 {
-    if (!m_session->isOpen() || !m_host.askSavePath)
+    if (!m_class->start().open || !m_host.askSavePath)
         return;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     const QString name = QStringLiteral("virolo-class-%1%2.csv")
-                             .arg(m_session->code(), form == CsvForm::Spreadsheet ? QStringLiteral("-spreadsheet")
+                             .arg(m_class->start().code, form == CsvForm::Spreadsheet ? QStringLiteral("-spreadsheet")
                                                                                   : QString());
     const QString path = m_host.askSavePath(text(form == CsvForm::Spreadsheet ? "ExportTableur" : "ExportCsv"),
                                             QDir(folder).filePath(name), text("FiltreCsv"));
@@ -74,7 +74,7 @@ void ClassWindow::exportCsv(CsvForm form)
         return;
     const QLocale locale = m_host.locale ? m_host.locale() : QLocale();
     QString error;
-    if (!writeWholeFile(path, classExportText(readClassFile(m_session->filePath()), form, locale), &error)
+    if (!writeWholeFile(path, classExportText(readClassFile(m_class->start().filePath), form, locale), &error)
         && m_host.inform)
         m_host.inform(text("Titre"), text("ExportEchec") + QStringLiteral("\r\n") + path + QStringLiteral("\r\n")
                                          + error);
@@ -100,8 +100,7 @@ void ClassWindow::setProjector(bool on)
     // The charts say what the summary says; it stays their description.
     m_summary->setVisible(!on);
     setNamesShown(!on);
-    m_shownTotal = ~quint64(0);
-    m_shownVersion = ~quint64(0);
+    forgetShown();
     updateControls();
     if (on) {
         setWindowState(windowState() | Qt::WindowFullScreen);
@@ -150,6 +149,7 @@ void ClassWindow::changeEvent(QEvent *event)
 void ClassWindow::closeEvent(QCloseEvent *event)
 {
     m_refreshTimer.stop();
-    m_server.reset();
+    m_class->stopListening();
+    m_stoppedListening = true;
     event->accept();
 }

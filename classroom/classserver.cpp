@@ -219,8 +219,12 @@ void ClassServer::receive(QWebSocket *socket, const QString &message)
     connection.heard.start();
     const PupilFrame frame = parsePupilFrame(message.toUtf8());
     const auto reply = [socket = QPointer<QWebSocket>(socket)](const QString &answer) {
-        if (socket)
+        if (socket) {
             socket->sendTextMessage(answer);
+            // Out now rather than at the next turn of the event loop, which
+            // with hundreds of sockets to look at costs more than the answer.
+            socket->flush();
+        }
     };
     if (const auto *join = std::get_if<JoinRequest>(&frame); join && connection.pupil < 0) {
         connection.pupil = m_session.join(*join, connection.address, reply);

@@ -24,7 +24,7 @@ struct ClassServerLimits
     int pingEveryMs = 20'000;     // a ping to each pupil's connection
     int silentForMs = 60'000;     // no frame and no answer to pings: dropped
     int joinWithinMs = 60'000;    // a WebSocket that has not joined: dropped
-    int mostWaitingHeads = 256;   // connections still sending their head
+    int mostWaitingHeads = 1024;  // connections still sending their head: a whole class at once
     int mostWebSockets = 1200;    // pupils' connections
 };
 

@@ -70,6 +70,9 @@ public:
     // The pupils that are in the class: neither removed nor over the limit.
     int pupilsIn() const;
 
+    // The texts of what pupils are told from now on.
+    void setText(std::function<QString(const QString &key)> text) { m_options.text = std::move(text); }
+
     // A pupil asks to join from address; returns their number, or -1 when
     // refused (the reply says why).
     int join(const JoinRequest &request, const QString &address, const Reply &reply);

@@ -1,32 +1,30 @@
 #include "classroom/classviews.h"
 
-#include "classroom/classtally.h"
 #include "engine/labfigures.h"
 
-LabView pooledView(const ClassTally &tally, double pointsPerDecade, const Wording &labWords)
+LabView pooledView(const LabRun &pooled, double pointsPerDecade, const Wording &labWords)
 {
     LabView view;
-    view.run = tally.pooled();
+    view.run = pooled;
     view.points = chartPointsOf(view.run.checkpoints(), FairPercentFace, pointsPerDecade);
     if (view.run.n() > 0)
         view.summary = labSummary(view.run.now(), FairPercentFace, labWords);
     return view;
 }
 
-QList<PupilDot> pupilDots(const ClassTally &tally)
+QList<PupilDot> pupilDots(const QList<PupilLine> &pupils)
 {
     QList<PupilDot> dots;
-    for (int pupil = 0; pupil < tally.pupilCount(); ++pupil) {
-        if (!tally.isRemoved(pupil))
-            dots.append({tally.name(pupil), tally.counts(pupil).tosses, tally.counts(pupil).faces});
-    }
+    dots.reserve(pupils.size());
+    for (const PupilLine &pupil : pupils)
+        dots.append({pupil.name, pupil.counts.tosses, pupil.counts.faces});
     return dots;
 }
 
-ClassCounts classCounts(const ClassTally &tally, int connected, qint64 nowUtcMs)
+ClassCounts classCounts(const ClassView &view)
 {
-    ClassCounts counts{connected, tally.total(), tally.inLastMinute(nowUtcMs), 0, 0};
-    for (const PupilDot &dot : pupilDots(tally)) {
+    ClassCounts counts{view.connected, view.pooled.n(), view.lastMinute, 0, 0};
+    for (const PupilDot &dot : pupilDots(view.pupils)) {
         counts.placed += dot.n > 0 ? 1 : 0;
         counts.outside += dot.isOutside() ? 1 : 0;
     }

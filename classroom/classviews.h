@@ -1,22 +1,21 @@
 #pragma once
 
 #include "charts/pupilscatter.h"
+#include "classroom/liveclass.h"
 #include "engine/labview.h"
 #include "engine/wording.h"
 
 #include <QList>
 #include <QString>
 
-class ClassTally;
-
 // What the teacher's window shows of a class, worked out without a widget.
 
 // The pooled tosses as a view of the lab: share of Face in its funnel, and
 // Face − n·p in its band, with the lab's summary line.
-LabView pooledView(const ClassTally &tally, double pointsPerDecade, const Wording &labWords);
+LabView pooledView(const LabRun &pooled, double pointsPerDecade, const Wording &labWords);
 
-// The pupils still in the class, each a dot.
-QList<PupilDot> pupilDots(const ClassTally &tally);
+// Each pupil still in the class, a dot.
+QList<PupilDot> pupilDots(const QList<PupilLine> &pupils);
 
 struct ClassCounts
 {
@@ -29,7 +28,7 @@ struct ClassCounts
     bool operator==(const ClassCounts &) const = default;
 };
 
-ClassCounts classCounts(const ClassTally &tally, int connected, qint64 nowUtcMs);
+ClassCounts classCounts(const ClassView &view);
 
 // "24 pupils connected · 1 234 tosses in all · 312 in the last minute" and,
 // once pupils have tossed, how many lie outside the funnel, from the

@@ -3,9 +3,8 @@
 #include "charts/labcharts.h"
 #include "charts/pupilscatter.h"
 #include "classroom/classcontrols.h"
-#include "classroom/classserver.h"
-#include "classroom/classsession.h"
 #include "classroom/classverdict.h"
+#include "classroom/liveclass.h"
 #include "classroom/joinbox.h"
 #include "classroom/lanaddress.h"
 #include "classroom/pupillist.h"
@@ -23,7 +22,7 @@
 namespace {
 
 constexpr int RefreshEveryMs = 100;
-// The verdict and what screen readers hear change at most this often.
+// What screen readers hear changes at most this often.
 constexpr qint64 DescribeEveryMs = 1000;
 constexpr double PointsPerDecade = 50;
 constexpr double ProjectorPointsPerDecade = 25;
@@ -48,16 +47,10 @@ ClassWindow::ClassWindow(const ClassroomHost &host, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     if (m_host.announceAsWindow)
         m_host.announceAsWindow(this);
-    ClassSessionOptions options;
-    options.folder = m_host.configFolder;
-    options.maxPupils = std::clamp(m_host.maxPupils, 1, MostPupils);
-    options.port = m_host.port;
-    options.text = m_host.text;
-    m_session = std::make_unique<ClassSession>(options);
 
     createWidgets();
+    startClass();
     connectControls();
-    startListening();
     retranslate();
     resize(1240, 780);
     connect(&m_refreshTimer, &QTimer::timeout, this, &ClassWindow::refresh);
@@ -65,25 +58,33 @@ ClassWindow::ClassWindow(const ClassroomHost &host, QWidget *parent)
     refresh();
 }
 
-ClassWindow::~ClassWindow()
+ClassWindow::~ClassWindow() = default;
+
+QString ClassWindow::cachedText(const QString &key, bool lab) const
 {
-    // The server goes first: no pupil's frame reaches a class being taken down.
-    m_server.reset();
+    QHash<QString, QString> &texts = lab ? m_labTexts : m_texts;
+    const auto found = texts.constFind(key);
+    if (found != texts.cend())
+        return *found;
+    const auto &lookup = lab ? m_host.labText : m_host.text;
+    return texts.insert(key, lookup ? lookup(key) : QString()).value();
 }
 
 QString ClassWindow::text(const char *key) const
 {
-    return m_host.text ? m_host.text(QLatin1String(key)) : QString();
+    return cachedText(QLatin1String(key), false);
 }
 
 Wording ClassWindow::words() const
 {
-    return Wording(m_host.text, m_host.locale ? m_host.locale() : QLocale());
+    return Wording([this](const QString &key) { return cachedText(key, false); },
+                   m_host.locale ? m_host.locale() : QLocale());
 }
 
 Wording ClassWindow::labWords() const
 {
-    return Wording(m_host.labText, m_host.locale ? m_host.locale() : QLocale());
+    return Wording([this](const QString &key) { return cachedText(key, true); },
+                   m_host.locale ? m_host.locale() : QLocale());
 }
 
 void ClassWindow::createWidgets()
@@ -168,11 +169,7 @@ void ClassWindow::connectControls()
     connect(m_controls, &ClassControls::joinBoxPressed, this, [this] { setJoinBoxShown(!m_joinBoxShown); });
     connect(m_controls, &ClassControls::escapePressed, this, &ClassWindow::leaveProjector);
     connect(m_pupils, &PupilList::itemSelectionChanged, this, &ClassWindow::updateControls);
-    connect(m_session.get(), &ClassSession::changed, this, [this] {
-        updateControls();
-        showStatus();
-    });
-    connect(m_session.get(), &ClassSession::writeFailed, this, [this](const QString &path, const QString &why) {
+    connect(m_class.get(), &LiveClass::writeFailed, this, [this](const QString &path, const QString &why) {
         m_failure = text("EcritureEchec") + QStringLiteral("\r\n") + path
             + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why);
         showStatus();
@@ -180,42 +177,40 @@ void ClassWindow::connectControls()
     });
 }
 
-// The class listens on the port it asks for, or on a free one when another
-// program holds it; the board shows whichever it got.
-void ClassWindow::startListening()
+// The class begins, or goes on from where it was left, on a thread of its
+// own; it listens on the port it asks for, or on a free one when another
+// program holds it, and the board shows whichever it got.
+void ClassWindow::startClass()
 {
-    if (!m_session->isOpen()) {
-        m_problem = text("FichierEchec") + QStringLiteral("\r\n") + m_session->problem();
-        tellLater(m_problem);
-        return;
-    }
+    LiveClass::Setup setup;
+    setup.session.folder = m_host.configFolder;
+    setup.session.maxPupils = std::clamp(m_host.maxPupils, 1, MostPupils);
+    setup.session.port = m_host.port;
     const QString fallback = m_host.locale && m_host.locale().language() == QLocale::French ? QStringLiteral("fr")
                                                                                             : QStringLiteral("en");
-    m_server = std::make_unique<ClassServer>(*m_session, pupilPages(m_host.textIn, fallback));
-    connect(m_server.get(), &ClassServer::connectedPupilsChanged, this, [this] { m_shownConnected = -1; });
-    const quint16 wanted = m_session->wantedPort();
-    bool listening = m_server->listen(m_host.loopbackOnly, wanted);
-    if (!listening && wanted != 0) {
-        listening = m_server->listen(m_host.loopbackOnly, 0);
-        if (listening)
-            m_portNote = text("PortPris").arg(wanted).arg(m_server->port());
-    }
-    if (!listening) {
-        m_problem = text("EcouteEchec") + QStringLiteral("\r\n") + m_server->errorString();
-        m_server.reset();
+    setup.pages = pupilPages(m_host.textIn, fallback);
+    setup.loopbackOnly = m_host.loopbackOnly;
+    m_class = std::make_unique<LiveClass>(setup);
+
+    const ClassStart &start = m_class->start();
+    if (!start.open) {
+        m_problem = text("FichierEchec") + QStringLiteral("\r\n") + start.problem;
         tellLater(m_problem);
         return;
     }
-    m_session->setListeningPort(m_server->port());
+    if (!start.listening) {
+        m_problem = text("EcouteEchec") + QStringLiteral("\r\n") + start.listenProblem;
+        tellLater(m_problem);
+        return;
+    }
     const QString address = m_host.loopbackOnly ? QStringLiteral("127.0.0.1") : lanAddress();
-    m_url = joiningUrl(address, m_server->port(), m_session->code());
-    m_joinBox->setJoining(QStringLiteral("http://%1:%2/").arg(address).arg(m_server->port()), m_session->code(),
-                          m_url);
+    m_url = joiningUrl(address, start.port, start.code);
+    m_joinBox->setJoining(QStringLiteral("http://%1:%2/").arg(address).arg(start.port), start.code, m_url);
     // The one line that scripts and tests read to find the class.
     std::fprintf(stdout, "%s\n", qUtf8Printable(m_url));
     std::fflush(stdout);
-    if (!m_session->resumeNote().isEmpty())
-        tellLater(text("EtatPerdu") + QStringLiteral("\r\n") + m_session->resumeNote());
+    if (!start.resumeNote.isEmpty())
+        tellLater(text("EtatPerdu") + QStringLiteral("\r\n") + start.resumeNote);
 }
 
 void ClassWindow::tellLater(const QString &message)
@@ -228,6 +223,8 @@ void ClassWindow::tellLater(const QString &message)
 
 void ClassWindow::retranslate()
 {
+    m_texts.clear();
+    m_labTexts.clear();
     setWindowTitle(text("Titre"));
     m_controls->retranslate();
     m_joinBox->setTexts(text("Adresse"), text("Code"), text("QrCode"));
@@ -237,16 +234,21 @@ void ClassWindow::retranslate()
     m_verdict->setAccessibleName(text("VerdictTitre"));
     m_summary->setAccessibleName(text("Resume"));
     m_countsLabel->setAccessibleName(text("Compteurs"));
-    const auto lab = [this](const char *key) { return m_host.labText ? m_host.labText(QLatin1String(key)) : QString(); };
+    const auto lab = [this](const char *key) { return cachedText(QLatin1String(key), true); };
     m_charts->setTexts({lab("AxeN"), lab("AxePart"), lab("AxeEcart"), lab("AxeSeries"), lab("Part"),
                         lab("Entonnoir"), lab("LigneP"), lab("Justes"), lab("Ecart"), lab("Bande"),
                         lab("SerieEnCours"), lab("PlusLongue"), lab("Attendue")});
     m_scatter->setTexts({lab("AxeN"), lab("AxePart"), text("Dedans"), text("Dehors"), lab("Entonnoir")});
-    m_shownVersion = ~quint64(0);
-    m_shownTotal = ~quint64(0);
-    m_counts = ClassCounts{-1, 0, 0, 0, 0};
-    m_verdictDue = true;
-    m_sinceVerdict.invalidate();
+    // What pupils are told is in the class's language: the teacher's.
+    QHash<QString, QString> refusals;
+    for (const char *key : {"ErreurCode", "ErreurPlein", "ErreurNom", "ErreurRythme", "ErreurMode", "ErreurPause",
+                            "ErreurMauvais", "ErreurRetire"})
+        refusals.insert(QLatin1String(key), text(key));
+    m_class->setTexts(refusals);
+    const ClassStart &start = m_class->start();
+    if (start.wantedPort != 0)
+        m_portNote = text("PortPris").arg(start.wantedPort).arg(start.port);
+    forgetShown();
     updateControls();
     showStatus();
 }
@@ -254,10 +256,10 @@ void ClassWindow::retranslate()
 void ClassWindow::updateControls()
 {
     ClassControlsState state;
-    state.mode = m_session->mode();
-    state.paused = m_session->isPaused();
-    state.ended = m_session->isEnded();
-    state.open = m_session->isOpen() && m_server;
+    state.mode = m_view.mode;
+    state.paused = m_view.paused;
+    state.ended = m_view.ended;
+    state.open = m_class->start().open && m_class->start().listening;
     state.pupilChosen = m_pupils->chosenPupil() >= 0;
     state.projector = m_projector;
     state.namesShown = m_namesShown;
@@ -272,18 +274,19 @@ void ClassWindow::showStatus()
     QStringList lines;
     if (!m_problem.isEmpty())
         lines.append(m_problem);
-    if (!m_failure.isEmpty() && m_session->isPaused())
+    if (!m_failure.isEmpty() && m_view.paused)
         lines.append(m_failure);
-    if (m_session->isEnded())
-        lines.append(text("Finie") + QStringLiteral("\r\n") + QDir::toNativeSeparators(m_session->filePath()));
-    else if (m_session->isPaused())
+    if (m_view.ended)
+        lines.append(text("Finie") + QStringLiteral("\r\n") + QDir::toNativeSeparators(m_class->start().filePath));
+    else if (m_view.paused)
         lines.append(text("EnPause"));
-    if (m_session->isResumed() && !m_session->isEnded())
+    if (m_class->start().resumed && !m_view.ended)
         lines.append(text("Reprise"));
     if (!m_portNote.isEmpty())
         lines.append(m_portNote);
     const QString shown = lines.join(QStringLiteral("\n"));
-    m_status->setText(shown);
+    if (shown != m_status->text())
+        m_status->setText(shown);
     m_status->setVisible(!shown.isEmpty());
 }
 
@@ -302,49 +305,64 @@ QString ClassWindow::status() const
     return m_status->text();
 }
 
+// Each view of the class is drawn again only when what it shows changed.
 void ClassWindow::refresh()
 {
     ++m_refreshes;
-    ClassTally &tally = m_session->tally();
-    const int connected = m_server ? m_server->connectedPupils() : 0;
-    const ClassCounts counts = classCounts(tally, connected, QDateTime::currentMSecsSinceEpoch());
-    if (counts != m_counts) {
-        m_counts = counts;
-        m_countsLabel->setText(countsText(counts, words()));
-    }
-    if (tally.version() != m_shownVersion || connected != m_shownConnected) {
-        m_shownVersion = tally.version();
-        m_shownConnected = connected;
-        if (tally.total() != m_shownTotal) {
-            m_shownTotal = tally.total();
-            const LabView view = pooledView(tally, m_projector ? ProjectorPointsPerDecade : PointsPerDecade, labWords());
-            m_charts->showView(view);
-            m_summary->setText(view.summary.isEmpty() ? text("AucunLancer") : view.summary);
+    const ClassView view = m_class->view();
+    if (view.version != m_shownVersion) {
+        m_shownVersion = view.version;
+        const bool flagsChanged = view.mode != m_view.mode || view.paused != m_view.paused || view.ended != m_view.ended;
+        m_view = view;
+        const ClassCounts counts = classCounts(view);
+        if (counts != m_counts) {
+            m_counts = counts;
+            m_countsLabel->setText(countsText(counts, words()));
         }
-        m_scatter->showDots(pupilDots(tally));
-        m_pupils->showPupils(tally, [this](int pupil) { return m_server && m_server->isConnected(pupil); }, words());
-        m_verdictDue = true;
-    }
-    if (m_verdictDue && (!m_sinceVerdict.isValid() || m_sinceVerdict.hasExpired(DescribeEveryMs)))
+        if (view.pooled.n() != m_shownTotal) {
+            m_shownTotal = view.pooled.n();
+            const LabView pooled =
+                pooledView(view.pooled, m_projector ? ProjectorPointsPerDecade : PointsPerDecade, labWords());
+            m_charts->showView(pooled);
+            m_summary->setText(pooled.summary.isEmpty() ? text("AucunLancer") : pooled.summary);
+        }
+        m_scatter->showDots(pupilDots(view.pupils));
+        m_pupils->showPupils(view.pupils, words());
         showVerdict();
+        if (flagsChanged) {
+            updateControls();
+            showStatus();
+        }
+    }
     emit refreshed();
 }
 
 void ClassWindow::showVerdict()
 {
-    m_verdictDue = false;
-    m_sinceVerdict.start();
-    const HistoryAnalysis guesses = m_session->tally().guesses();
-    m_verdict->setText(guesses.all.guesses == 0 ? text("VerdictVide") : classVerdictText(guesses, labWords()));
-    describe();
+    const QString verdict = m_view.guesses.all.guesses == 0 ? text("VerdictVide")
+                                                            : classVerdictText(m_view.guesses, labWords());
+    if (verdict != m_verdict->text())
+        m_verdict->setText(verdict);
+    if (!m_sinceDescribed.isValid() || m_sinceDescribed.hasExpired(DescribeEveryMs))
+        describe();
 }
 
 // Screen readers hear the views through their descriptions, at most once a second.
 void ClassWindow::describe()
 {
+    m_sinceDescribed.start();
     const QString counts = m_countsLabel->text();
     m_charts->setDescription(m_summary->text() + QLatin1Char('\n') + counts);
     m_scatter->setDescription(counts);
     m_summary->setAccessibleDescription(m_summary->text() + QLatin1Char('\n') + counts + QLatin1Char('\n')
                                         + m_verdict->text());
+}
+
+// Everything is drawn again at the next refresh: the language or the look changed.
+void ClassWindow::forgetShown()
+{
+    m_shownVersion = ~quint64(0);
+    m_shownTotal = ~quint64(0);
+    m_counts = ClassCounts{-1, 0, 0, 0, 0};
+    m_sinceDescribed.invalidate();
 }

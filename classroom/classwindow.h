@@ -11,8 +11,6 @@
 #include <memory>
 
 class ClassControls;
-class ClassServer;
-class ClassSession;
 class JoinBox;
 class LabCharts;
 class PupilList;
@@ -28,11 +26,13 @@ public:
     explicit ClassWindow(const ClassroomHost &host, QWidget *parent = nullptr);
     ~ClassWindow() override;
 
-    ClassSession &session() { return *m_session; }
-    // nullptr when the class could not start or listen.
-    ClassServer *server() const { return m_server.get(); }
+    // The class at work, on its own thread.
+    LiveClass &liveClass() { return *m_class; }
+    // What the window shows now.
+    const ClassView &shownView() const { return m_view; }
     // "http://ADDR:PORT/?code=CODE"; "" when not listening.
     QString joinUrl() const { return m_url; }
+    bool isListening() const { return !m_url.isEmpty() && !m_stoppedListening; }
     QString summary() const;
     QString verdict() const;
     QString status() const;
@@ -65,22 +65,29 @@ protected:
 
 private:
     QString text(const char *key) const;
+    QString cachedText(const QString &key, bool lab) const;
     Wording words() const;
     Wording labWords() const;
     void createWidgets();
     void connectControls();
     void retranslate();
-    void startListening();
+    void startClass();
     void tellLater(const QString &message);
     void updateControls();
     void showStatus();
     void showVerdict();
     void describe();
+    void forgetShown();
     void arrangeFor(bool projector);
 
     ClassroomHost m_host;
-    std::unique_ptr<ClassSession> m_session;
-    std::unique_ptr<ClassServer> m_server;
+    std::unique_ptr<LiveClass> m_class;
+    ClassView m_view;
+    bool m_stoppedListening = false;
+    // The texts looked up so far, until the language changes: the host reads
+    // the language file at every lookup, and the pupils' list needs one a pupil.
+    mutable QHash<QString, QString> m_texts;
+    mutable QHash<QString, QString> m_labTexts;
     QString m_url;
     QString m_problem;
     QString m_portNote;
@@ -95,10 +102,8 @@ private:
     quint64 m_refreshes = 0;
     quint64 m_shownVersion = ~quint64(0);
     quint64 m_shownTotal = ~quint64(0);
-    int m_shownConnected = -1;
     ClassCounts m_counts{-1, 0, 0, 0, 0};
-    bool m_verdictDue = true;
-    QElapsedTimer m_sinceVerdict;
+    QElapsedTimer m_sinceDescribed;
 
     ClassControls *m_controls = nullptr;
     JoinBox *m_joinBox = nullptr;

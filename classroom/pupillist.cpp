@@ -1,7 +1,5 @@
 #include "classroom/pupillist.h"
 
-#include "classroom/classtally.h"
-
 #include <QTextDocument>
 
 PupilList::PupilList(QWidget *parent) : QListWidget(parent)
@@ -11,25 +9,22 @@ PupilList::PupilList(QWidget *parent) : QListWidget(parent)
     setUniformItemSizes(true);
 }
 
-void PupilList::showPupils(const ClassTally &tally, const std::function<bool(int)> &connected, const Wording &words)
+void PupilList::showPupils(const QList<PupilLine> &pupils, const Wording &words)
 {
     const int chosen = chosenPupil();
     int row = 0;
-    for (int pupil = 0; pupil < tally.pupilCount(); ++pupil) {
-        if (tally.isRemoved(pupil))
-            continue;
-        QString line = tally.name(pupil) + QStringLiteral(" — ") + words.counted(QStringLiteral("Lancers"), tally.counts(pupil).tosses);
-        const bool here = connected(pupil);
-        if (!here)
+    for (const PupilLine &pupil : pupils) {
+        QString line = pupil.name + QStringLiteral(" — ") + words.counted(QStringLiteral("Lancers"), pupil.counts.tosses);
+        if (!pupil.connected)
             line += QStringLiteral(" — ") + words.text(QStringLiteral("Absent"));
         QListWidgetItem *entry = row < count() ? item(row) : new QListWidgetItem(this);
         if (entry->text() != line) {
             entry->setText(line);
-            entry->setToolTip(Qt::convertFromPlainText(tally.name(pupil), Qt::WhiteSpaceNormal));
+            entry->setToolTip(Qt::convertFromPlainText(pupil.name, Qt::WhiteSpaceNormal));
         }
-        entry->setData(Qt::UserRole, pupil);
-        if (entry->isSelected() != (pupil == chosen))
-            entry->setSelected(pupil == chosen);
+        entry->setData(Qt::UserRole, pupil.number);
+        if (entry->isSelected() != (pupil.number == chosen))
+            entry->setSelected(pupil.number == chosen);
         ++row;
     }
     while (count() > row)

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "classroom/liveclass.h"
 #include "engine/wording.h"
 
 #include <QListWidget>
-
-class ClassTally;
 
 // The pupils of the class, one line each with their tosses, for the teacher
 // to choose one to remove. A name is always shown as text, in the list and
@@ -15,8 +14,8 @@ class PupilList : public QListWidget
 public:
     explicit PupilList(QWidget *parent = nullptr);
 
-    // Shows the pupils not removed, keeping the one chosen.
-    void showPupils(const ClassTally &tally, const std::function<bool(int pupil)> &connected, const Wording &words);
+    // Shows the pupils, keeping the one chosen.
+    void showPupils(const QList<PupilLine> &pupils, const Wording &words);
     // The pupil chosen, -1 when none.
     int chosenPupil() const;
 };

@@ -2,7 +2,7 @@
 // 30 scripted pupils join from this machine and toss, each a different number
 // of times, and saves pictures of the teacher's window and of the same in
 // projector mode. Run under Xvfb by scripts/screenshots.sh.
-#include "classroom/classsession.h"
+#include "classroom/liveclass.h"
 #include "classroom/classwindow.h"
 #include "scriptedpupils.h"
 #include "shooting.h"
@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
     classroom->resize(1260, 780);
     classroom->move(10, 10);
 
-    ScriptedPupils pupils(ScriptedPupils::webSocketUrl(QUrl(classroom->joinUrl())), classroom->session().code());
+    ScriptedPupils pupils(ScriptedPupils::webSocketUrl(QUrl(classroom->joinUrl())), classroom->liveClass().start().code);
     pupils.join(Names);
     while (pupils.joined() < Names.size())
         QApplication::processEvents(QEventLoop::AllEvents, 20);

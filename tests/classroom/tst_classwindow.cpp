@@ -3,9 +3,8 @@
 #include "charts/labcharts.h"
 #include "charts/pupilscatter.h"
 #include "classroom/classfile.h"
-#include "classroom/classserver.h"
-#include "classroom/classsession.h"
 #include "classroom/classwindow.h"
+#include "classroom/liveclass.h"
 #include "classroom/joinbox.h"
 #include "classroom/pupillist.h"
 #include "scripteddialogs.h"
@@ -68,7 +67,7 @@ void press(ClassWindow *window, QKeyCombination key)
 std::unique_ptr<ScriptedPupils> pupilsIn(ClassWindow *window, const QList<QPair<QString, int>> &pupils)
 {
     auto scripted = std::make_unique<ScriptedPupils>(ScriptedPupils::webSocketUrl(QUrl(window->joinUrl())),
-                                                     window->session().code());
+                                                     window->liveClass().start().code);
     QStringList names;
     for (const auto &[name, tosses] : pupils)
         names.append(name);
@@ -80,7 +79,10 @@ std::unique_ptr<ScriptedPupils> pupilsIn(ClassWindow *window, const QList<QPair<
             scripted->toss(k);
     }
     QTest::qWaitFor([&] { return scripted->results() + scripted->refusals() == sent; }, 5000);
-    window->refresh();
+    // The window shows the class at its next refresh after the class's next view.
+    QTest::qWaitFor([&] { return window->shownView().pupils.size() == pupils.size()
+                                 && window->shownView().connected == pupils.size(); }, 5000);
+    QTest::qWaitFor([&] { return window->shownView().pooled.n() == quint64(scripted->results()); }, 5000);
     return scripted;
 }
 
@@ -104,15 +106,15 @@ private slots:
     {
         WindowFixture fixture;
         ClassWindow *window = fixture.open();
-        QVERIFY(window->server());
+        QVERIFY(window->isListening());
         static const QRegularExpression url(QStringLiteral("^http://127\\.0\\.0\\.1:(\\d+)/\\?code=([%1]{6})$")
                                                 .arg(QLatin1String(ClassCodeAlphabet)));
         const QRegularExpressionMatch match = url.match(window->joinUrl());
         QVERIFY2(match.hasMatch(), qPrintable(window->joinUrl()));
-        QCOMPARE(match.captured(1).toInt(), int(window->server()->port()));
+        QCOMPARE(match.captured(1).toInt(), int(window->liveClass().start().port));
         auto *box = window->findChild<JoinBox *>();
-        QCOMPARE(box->code(), window->session().code());
-        QCOMPARE(box->address(), QStringLiteral("http://127.0.0.1:%1/").arg(window->server()->port()));
+        QCOMPARE(box->code(), window->liveClass().start().code);
+        QCOMPARE(box->address(), QStringLiteral("http://127.0.0.1:%1/").arg(window->liveClass().start().port));
         // Version 3 or more, with its quiet zone: a square of 37 modules or more.
         QVERIFY(box->qrCode().width() >= 37);
         QCOMPARE(box->qrCode().width(), box->qrCode().height());
@@ -126,8 +128,8 @@ private slots:
         QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
         WindowFixture fixture;
         ClassWindow *window = fixture.open(holder.serverPort());
-        QVERIFY(window->server());
-        QVERIFY(window->server()->port() != holder.serverPort());
+        QVERIFY(window->isListening());
+        QVERIFY(window->liveClass().start().port != holder.serverPort());
         QVERIFY2(window->status().contains(QStringLiteral("Port %1 was busy").arg(holder.serverPort())),
                  qPrintable(window->status()));
     }
@@ -168,15 +170,15 @@ private slots:
         WindowFixture fixture;
         ClassWindow *window = fixture.open();
         press(window, Qt::Key_R);
-        QCOMPARE(window->session().mode(), ClassMode::Real);
+        QTRY_COMPARE(window->shownView().mode, ClassMode::Real);
         press(window, Qt::Key_S);
-        QCOMPARE(window->session().mode(), ClassMode::Virtual);
+        QTRY_COMPARE(window->shownView().mode, ClassMode::Virtual);
         press(window, Qt::Key_P);
-        QVERIFY(window->session().isPaused());
+        QTRY_VERIFY(window->shownView().paused);
         QVERIFY(window->status().contains(QStringLiteral("paused")));
         QCOMPARE(window->findChild<QPushButton *>(QStringLiteral("pause"))->text(), QStringLiteral("Resume (P)"));
         press(window, Qt::Key_P);
-        QVERIFY(!window->session().isPaused());
+        QTRY_VERIFY(!window->shownView().paused);
         press(window, Qt::Key_J);
         QVERIFY(window->findChild<JoinBox *>()->isHidden());
         press(window, Qt::Key_J);
@@ -192,7 +194,7 @@ private slots:
         ClassWindow *window = fixture.open();
         const auto pupils = pupilsIn(window, {{QStringLiteral("Léa"), 4}, {QStringLiteral("Tom"), 6},
                                               {QStringLiteral("<b>Zoé</b>"), 0}});
-        QCOMPARE(window->session().tally().total(), 10u);
+        QCOMPARE(window->shownView().pooled.n(), 10u);
         QCOMPARE(window->pupils()->count(), 3);
         QCOMPARE(window->pupils()->item(0)->text(), QStringLiteral("Léa — 4 tosses"));
         QVERIFY(window->findChild<QLabel *>(QStringLiteral("counts"))->text().startsWith(
@@ -227,25 +229,26 @@ private slots:
         press(window, Qt::Key_Delete);
         QCOMPARE(fixture.dialogs.messages.size(), 1);
         QVERIFY(fixture.dialogs.messages.first().text.contains(QStringLiteral("Remove Tom from the class?")));
-        QCOMPARE(window->session().pupilsIn(), 2);
+        QTest::qWait(200);
+        QCOMPARE(window->shownView().pupils.size(), 2);
         fixture.dialogs.answers = {true};
         press(window, Qt::Key_Delete);
-        QCOMPARE(window->session().pupilsIn(), 1);
+        QTRY_COMPARE(window->shownView().pupils.size(), 1);
         QTRY_COMPARE(pupils->pupil(1).last.value("reason").toString(), QStringLiteral("removed"));
         QCOMPARE(window->pupils()->count(), 1);
-        QCOMPARE(window->session().tally().total(), 1u);
+        QCOMPARE(window->shownView().pooled.n(), 1u);
     }
 
     void endingTheClassStopsTheServer()
     {
         WindowFixture fixture;
         ClassWindow *window = fixture.open();
-        const quint16 port = window->server()->port();
+        const quint16 port = window->liveClass().start().port;
         fixture.dialogs.answers = {true};
         press(window, QKeyCombination(Qt::CTRL | Qt::Key_End));
-        QVERIFY(window->session().isEnded());
-        QVERIFY(window->status().contains(QDir::toNativeSeparators(window->session().filePath())));
-        QVERIFY(readClassFile(window->session().filePath()).ended);
+        QTRY_VERIFY(window->shownView().ended);
+        QVERIFY(window->status().contains(QDir::toNativeSeparators(window->liveClass().start().filePath)));
+        QVERIFY(readClassFile(window->liveClass().start().filePath).ended);
         QTcpSocket late;
         late.connectToHost(QHostAddress::LocalHost, port);
         QVERIFY(!late.waitForConnected(1000));
@@ -263,7 +266,7 @@ private slots:
         fixture.saveAnswers = {out.filePath(QStringLiteral("plain.csv")), out.filePath(QStringLiteral("sheet.csv"))};
         press(window, QKeyCombination(Qt::CTRL | Qt::Key_E));
         press(window, QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-        QVERIFY(fixture.suggestions.value(0).endsWith(QStringLiteral("virolo-class-%1.csv").arg(window->session().code())));
+        QVERIFY(fixture.suggestions.value(0).endsWith(QStringLiteral("virolo-class-%1.csv").arg(window->liveClass().start().code)));
         const QByteArray plain = readBytes(out.filePath(QStringLiteral("plain.csv")));
         const QByteArray sheet = readBytes(out.filePath(QStringLiteral("sheet.csv")));
         QVERIFY(plain.startsWith("# class "));
@@ -291,7 +294,7 @@ private slots:
         // Escape never closes the window, and the class with it.
         press(window, Qt::Key_Escape);
         QVERIFY(window->isVisible());
-        QVERIFY(window->server());
+        QVERIFY(window->isListening());
     }
 
     void screenReadersHearTheViews()
@@ -335,13 +338,13 @@ private slots:
     {
         WindowFixture fixture;
         ClassWindow *window = fixture.open();
-        const QString code = window->session().code();
+        const QString code = window->liveClass().start().code;
         const auto pupils = pupilsIn(window, {{QStringLiteral("Léa"), 2}});
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ClassWindow *again = fixture.open();
-        QCOMPARE(again->session().code(), code);
-        QCOMPARE(again->session().tally().total(), 2u);
+        QCOMPARE(again->liveClass().start().code, code);
+        QTRY_COMPARE(again->shownView().pooled.n(), 2u);
         QVERIFY(again->status().contains(QStringLiteral("taken up again")));
     }
 };
