@@ -41,7 +41,8 @@ public:
     // The one line the game prints: "http://ADDR:PORT/?code=CODE".
     QUrl joiningUrl()
     {
-        QTest::qWaitFor([this] { return game.canReadLine() || game.state() == QProcess::NotRunning; }, 20000);
+        if (!QTest::qWaitFor([this] { return game.canReadLine() || game.state() == QProcess::NotRunning; }, 20000))
+            return {};
         return QUrl(QString::fromUtf8(game.readLine().trimmed()));
     }
 

@@ -43,7 +43,8 @@ struct Client
     // Waits for the count-th frame and returns it.
     QJsonObject frame(qsizetype count)
     {
-        QTest::qWaitFor([&] { return frames.size() >= count; }, 5000);
+        // A frame that never comes is an empty one, which the test then finds wrong.
+        static_cast<void>(QTest::qWaitFor([&] { return frames.size() >= count; }, 5000));
         return frames.value(count - 1);
     }
 
@@ -75,7 +76,8 @@ QByteArray exchange(quint16 port, const QByteArray &request)
     QObject::connect(&socket, &QTcpSocket::connected, &socket, [&] { socket.write(request); });
     QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [&] { answer += socket.readAll(); });
     socket.connectToHost(QHostAddress::LocalHost, port);
-    QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000);
+    // An answer cut short is one the test then finds wrong.
+    static_cast<void>(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, 5000));
     return answer + socket.readAll();
 }
 

@@ -46,7 +46,8 @@ public:
         auto *window = new ClassWindow(host(port));
         window->show();
         QApplication::setActiveWindow(window);
-        QTest::qWaitForWindowActive(window);
+        if (!QTest::qWaitForWindowActive(window))
+            qWarning("the classroom window did not become active");
         return window;
     }
 
@@ -72,17 +73,19 @@ std::unique_ptr<ScriptedPupils> pupilsIn(ClassWindow *window, const QList<QPair<
     for (const auto &[name, tosses] : pupils)
         names.append(name);
     scripted->join(names);
-    QTest::qWaitFor([&] { return scripted->joined() == pupils.size(); }, 5000);
+    [&] { QVERIFY(QTest::qWaitFor([&] { return scripted->joined() == pupils.size(); }, 5000)); }();
     qint64 sent = 0;
     for (int k = 0; k < pupils.size(); ++k) {
         for (int i = 0; i < pupils.at(k).second; ++i, ++sent)
             scripted->toss(k);
     }
-    QTest::qWaitFor([&] { return scripted->results() + scripted->refusals() == sent; }, 5000);
-    // The window shows the class at its next refresh after the class's next view.
-    QTest::qWaitFor([&] { return window->shownView().pupils.size() == pupils.size()
-                                 && window->shownView().connected == pupils.size(); }, 5000);
-    QTest::qWaitFor([&] { return window->shownView().pooled.n() == quint64(scripted->results()); }, 5000);
+    [&] {
+        QVERIFY(QTest::qWaitFor([&] { return scripted->results() + scripted->refusals() == sent; }, 5000));
+        // The window shows the class at its next refresh after the class's next view.
+        QVERIFY(QTest::qWaitFor([&] { return window->shownView().pupils.size() == pupils.size()
+                                             && window->shownView().connected == pupils.size(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return window->shownView().pooled.n() == quint64(scripted->results()); }, 5000));
+    }();
     return scripted;
 }
 
