@@ -115,8 +115,10 @@ void ClassWindow::createWidgets()
     auto *views = new QHBoxLayout;
     views->addWidget(m_charts, 1);
     views->addWidget(m_scatter, 1);
+    m_band = new QHBoxLayout;
     m_mainLayout = new QVBoxLayout;
     m_mainLayout->addWidget(m_status);
+    m_mainLayout->addLayout(m_band);
     m_mainLayout->addLayout(views, 1);
     m_mainLayout->addWidget(m_verdict);
     m_mainLayout->addWidget(m_summary);
@@ -134,25 +136,31 @@ void ClassWindow::createWidgets()
 }
 
 // Beside the views, the side column holds how to join, the counts, the
-// pupils and the controls; on the projector, how to join is a band above the
-// views and the counts a line under them, and the rest gives way to the class.
+// pupils and the controls, and the verdict lies under the views. On the
+// projector, how to join and the verdict make a band above the views, the
+// counts a line under them, and the rest gives way to the class.
 void ClassWindow::arrangeFor(bool projector)
 {
-    m_sideLayout->removeWidget(m_joinBox);
-    m_sideLayout->removeWidget(m_countsLabel);
-    m_mainLayout->removeWidget(m_joinBox);
-    m_mainLayout->removeWidget(m_countsLabel);
+    for (QWidget *moving : {static_cast<QWidget *>(m_joinBox), static_cast<QWidget *>(m_countsLabel),
+                            static_cast<QWidget *>(m_verdict)}) {
+        m_sideLayout->removeWidget(moving);
+        m_mainLayout->removeWidget(moving);
+        m_band->removeWidget(moving);
+    }
     if (projector) {
-        m_mainLayout->insertWidget(1, m_joinBox);
+        m_band->addWidget(m_joinBox);
+        m_band->addWidget(m_verdict, 1);
         m_mainLayout->insertWidget(3, m_countsLabel);
     } else {
         m_sideLayout->insertWidget(0, m_joinBox, 3);
         m_sideLayout->insertWidget(1, m_countsLabel);
+        m_mainLayout->insertWidget(3, m_verdict);
     }
     m_joinBox->setProjector(projector);
     // Moved, they would wait for the next turn of the event loop to show again.
     m_joinBox->setVisible(m_joinBoxShown);
     m_countsLabel->setVisible(true);
+    m_verdict->setVisible(true);
     m_side->setVisible(!projector);
 }
 

@@ -117,4 +117,5 @@ private:
     QWidget *m_side = nullptr;
     class QBoxLayout *m_sideLayout = nullptr;
     class QBoxLayout *m_mainLayout = nullptr;
+    class QBoxLayout *m_band = nullptr; // on the projector, above the views
 };

@@ -66,3 +66,28 @@ shoot_lab() { # language prefix locale
 
 shoot_lab Francais fr fr_FR.UTF-8
 shoot_lab English en en_GB.UTF-8
+
+# The classroom with 30 scripted pupils on this machine, in its window and on
+# the projector, on a screen of a common projector's size; then the pupil's
+# page on a 360 px phone, in a headless Chromium (installed if missing).
+cmake --build build --target virolo_classscreenshots virolo
+
+shoot_class() { # language prefix locale
+    mkdir -p "$home/Kasto Interactives"
+    printf '[Kasto - Virolo v2.0 - Config]\r\nLangue=%s\r\nStatsAtStart=False\r\nUpdateAtStart=False\r\n[Kasto - Virolo v2.0 - Stats]\r\nTirageTotal=0\r\nTirageDeBon=0\r\nTirageDeFace=0\r\n' \
+        "$1" > "$home/Kasto Interactives/Virolo v2.ini"
+    rm -f "$home/Kasto Interactives/Virolo v2 class "*
+    LANG="$3" LC_ALL="$3" XDG_CONFIG_HOME="$home" \
+        xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+            "$2" >/dev/null 2>&1 & wm=$!
+            sleep 2
+            build/tools/virolo_classscreenshots "$0" "$1"; status=$?
+            kill $wm
+            exit $status' "$out" "$2" "$wm"
+}
+
+shoot_class Francais fr fr_FR.UTF-8
+shoot_class English en en_GB.UTF-8
+
+scripts/ensure-packages.sh chromium chromium-driver python3-selenium
+/usr/bin/python3 tests/classroom/pupilpage_browser.py build/app/virolo "$out/fr-pupil-phone.png"
