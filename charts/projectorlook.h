@@ -15,3 +15,10 @@ QPalette projectorPalette();
 
 // font at the projector's size at least.
 QFont projectorFont(const QFont &font);
+
+class QWidget;
+
+// Puts window on the projector (full screen, the projector's font and
+// palette) or takes it off, back to normalGeometry once its smaller text has
+// let its layout shrink, unless it went on the projector again meanwhile.
+void setProjectorLook(QWidget *window, bool on, const QByteArray &normalGeometry);

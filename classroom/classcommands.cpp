@@ -10,12 +10,10 @@
 #include "classroom/pupillist.h"
 #include "engine/wholefile.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QLabel>
 #include <QStandardPaths>
-#include <QTimer>
 
 // Each command runs on the class's thread; the window shows what it did at
 // its next view.
@@ -85,14 +83,10 @@ void ClassWindow::setProjector(bool on)
     if (on == m_projector)
         return;
     m_projector = on;
-    if (on) {
+    if (on)
         m_normalGeometry = saveGeometry();
-        setFont(projectorFont(QApplication::font()));
-        setPalette(projectorPalette());
-    } else {
-        setFont(QFont());
-        setPalette(QPalette());
-    }
+    // First the window's font, which the charts' own follows.
+    setProjectorLook(this, on, m_normalGeometry);
     m_charts->setProjector(on);
     m_scatter->setProjector(on);
     // On the projector the room goes to the class; the keys still work.
@@ -102,15 +96,6 @@ void ClassWindow::setProjector(bool on)
     setNamesShown(!on);
     forgetShown();
     updateControls();
-    if (on) {
-        setWindowState(windowState() | Qt::WindowFullScreen);
-    } else {
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
-        QTimer::singleShot(0, this, [this] {
-            if (!m_projector && !m_normalGeometry.isEmpty())
-                restoreGeometry(m_normalGeometry);
-        });
-    }
 }
 
 void ClassWindow::leaveProjector()

@@ -263,15 +263,20 @@ void ClassSession::send(const Reply &reply, const QString &frame)
         reply(frame);
 }
 
+QList<ClassSession::Waiting> ClassSession::takeWaitingThrough(quint64 ticket)
+{
+    qsizetype through = 0;
+    while (through < m_waiting.size() && m_waiting.at(through).ticket <= ticket)
+        ++through;
+    const QList<Waiting> taken = m_waiting.first(through);
+    m_waiting.remove(0, through);
+    return taken;
+}
+
 void ClassSession::onWritten(quint64 ticket)
 {
     m_writtenTicket = std::max(m_writtenTicket, ticket);
-    qsizetype done = 0;
-    while (done < m_waiting.size() && m_waiting.at(done).ticket <= m_writtenTicket)
-        ++done;
-    const QList<Waiting> ready = m_waiting.first(done);
-    m_waiting.remove(0, done);
-    for (const Waiting &waiting : ready)
+    for (const Waiting &waiting : takeWaitingThrough(m_writtenTicket))
         send(waiting.reply, waiting.frame);
 }
 
@@ -281,12 +286,7 @@ void ClassSession::onFailed(quint64 ticket, const QString &path, const QString &
 {
     const bool first = !std::exchange(m_writeFailed, true);
     m_paused = true;
-    qsizetype lost = 0;
-    while (lost < m_waiting.size() && m_waiting.at(lost).ticket <= ticket)
-        ++lost;
-    const QList<Waiting> refused = m_waiting.first(lost);
-    m_waiting.remove(0, lost);
-    for (const Waiting &waiting : refused)
+    for (const Waiting &waiting : takeWaitingThrough(ticket))
         refuse(waiting.reply, Refusal::Paused);
     if (first) {
         emit writeFailed(QDir::toNativeSeparators(path), why);

@@ -125,6 +125,8 @@ private:
     void refuse(const Reply &reply, Refusal reason) const;
     void afterWrites(quint64 ticket, const Reply &reply, const QString &frame);
     void send(const Reply &reply, const QString &frame);
+    // The answers waiting for writes up to ticket, oldest first.
+    QList<Waiting> takeWaitingThrough(quint64 ticket);
     quint64 keepState();
     void onWritten(quint64 ticket);
     void onFailed(quint64 ticket, const QString &path, const QString &why);

@@ -16,17 +16,27 @@ mkdir -p "$out"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 
-shoot() { # language prefix scale locale
+# The game's settings in language, with total, right and face counts.
+write_settings() { # language total right face
     mkdir -p "$home/Kasto Interactives"
-    printf '[Kasto - Virolo v2.0 - Config]\r\nLangue=%s\r\nStatsAtStart=False\r\nUpdateAtStart=False\r\n[Kasto - Virolo v2.0 - Stats]\r\nTirageTotal=32767\r\nTirageDeBon=16389\r\nTirageDeFace=16412\r\n' \
-        "$1" > "$home/Kasto Interactives/Virolo v2.ini"
-    LANG="$4" LC_ALL="$4" XDG_CONFIG_HOME="$home" QT_SCALE_FACTOR="$3" \
-        xvfb-run -a -s "-screen 0 2560x1600x24" bash -c '
-            "$2" >/dev/null 2>&1 & wm=$!
+    printf '[Kasto - Virolo v2.0 - Config]\r\nLangue=%s\r\nStatsAtStart=False\r\nUpdateAtStart=False\r\n[Kasto - Virolo v2.0 - Stats]\r\nTirageTotal=%s\r\nTirageDeBon=%s\r\nTirageDeFace=%s\r\n' \
+        "$1" "$2" "$3" "$4" > "$home/Kasto Interactives/Virolo v2.ini"
+}
+
+# A tour on an Xvfb screen of that size, framed by the window manager.
+under_x() { # screen tour prefix locale [scale]
+    LANG="$4" LC_ALL="$4" XDG_CONFIG_HOME="$home" QT_SCALE_FACTOR="${5:-1}" \
+        xvfb-run -a -s "-screen 0 $1x24" bash -c '
+            "$3" >/dev/null 2>&1 & wm=$!
             sleep 2
-            build/tools/virolo_screenshots "$0" "$1"; status=$?
+            "$0" "$1" "$2"; status=$?
             kill $wm
-            exit $status' "$out" "$2" "$wm"
+            exit $status' "$2" "$out" "$3" "$wm"
+}
+
+shoot() { # language prefix scale locale
+    write_settings "$1" 32767 16389 16412
+    under_x 2560x1600 build/tools/virolo_screenshots "$2" "$4" "$3"
 }
 
 shoot Francais fr 1 fr_FR.UTF-8
@@ -50,18 +60,10 @@ toss_history() {
 }
 
 shoot_lab() { # language prefix locale
-    mkdir -p "$home/Kasto Interactives"
-    printf '[Kasto - Virolo v2.0 - Config]\r\nLangue=%s\r\nStatsAtStart=False\r\nUpdateAtStart=False\r\n[Kasto - Virolo v2.0 - Stats]\r\nTirageTotal=400\r\nTirageDeBon=200\r\nTirageDeFace=200\r\n' \
-        "$1" > "$home/Kasto Interactives/Virolo v2.ini"
+    write_settings "$1" 400 200 200
     rm -f "$home/Kasto Interactives/Virolo v2 lab.ini"
     toss_history > "$home/Kasto Interactives/Virolo v2 tosses.csv"
-    LANG="$3" LC_ALL="$3" XDG_CONFIG_HOME="$home" \
-        xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-            "$2" >/dev/null 2>&1 & wm=$!
-            sleep 2
-            build/tools/virolo_labscreenshots "$0" "$1"; status=$?
-            kill $wm
-            exit $status' "$out" "$2" "$wm"
+    under_x 1280x800 build/tools/virolo_labscreenshots "$2" "$3"
 }
 
 shoot_lab Francais fr fr_FR.UTF-8
@@ -73,17 +75,9 @@ shoot_lab English en en_GB.UTF-8
 cmake --build build --target virolo_classscreenshots virolo
 
 shoot_class() { # language prefix locale
-    mkdir -p "$home/Kasto Interactives"
-    printf '[Kasto - Virolo v2.0 - Config]\r\nLangue=%s\r\nStatsAtStart=False\r\nUpdateAtStart=False\r\n[Kasto - Virolo v2.0 - Stats]\r\nTirageTotal=0\r\nTirageDeBon=0\r\nTirageDeFace=0\r\n' \
-        "$1" > "$home/Kasto Interactives/Virolo v2.ini"
+    write_settings "$1" 0 0 0
     rm -f "$home/Kasto Interactives/Virolo v2 class "*
-    LANG="$3" LC_ALL="$3" XDG_CONFIG_HOME="$home" \
-        xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-            "$2" >/dev/null 2>&1 & wm=$!
-            sleep 2
-            build/tools/virolo_classscreenshots "$0" "$1"; status=$?
-            kill $wm
-            exit $status' "$out" "$2" "$wm"
+    under_x 1280x800 build/tools/virolo_classscreenshots "$2" "$3"
 }
 
 shoot_class Francais fr fr_FR.UTF-8

@@ -47,11 +47,7 @@ int main(int argc, char *argv[])
     game.start();
     game.window().show();
     game.window().findChild<QAction *>(QStringLiteral("classe"))->trigger();
-    ClassWindow *classroom = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *found = qobject_cast<ClassWindow *>(window))
-            classroom = found;
-    }
+    ClassWindow *classroom = openedWindow<ClassWindow>();
     if (!classroom || classroom->joinUrl().isEmpty()) {
         std::fprintf(stderr, "the classroom did not open: %s\n", classroom ? qPrintable(classroom->status()) : "");
         return 1;
