@@ -1,7 +1,8 @@
 // Prints the peak memory of a download against servers that would swamp it
-// (a huge announced length, a huge chunked body, a fast 100 MB body, one byte
-// every 2 s), next to a normal download, and how long each took. The servers
-// run in this process and keep at most 256 KiB of their own in flight.
+// (a huge announced length, a huge chunked body, a fast 100 MB body, a head
+// that never ends, header lines without end, one byte every 2 s), next to a
+// normal download, and how long each took. The servers run in this process
+// and keep at most 256 KiB of their own in flight.
 #include "network/httpdownload.h"
 #include "services/download.h"
 #include "residentmemory.h"
@@ -38,6 +39,10 @@ int main(int argc, char *argv[])
         {"huge Content-Length", {"HTTP/1.1 200 OK\r\nContent-Length: 1099511627776\r\n", hundredMB}, {}},
         {"huge chunked body", {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n", hundredMB, true}, {}},
         {"fast 100 MB body", {"HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n", hundredMB}, {}},
+        {"100 MB head that never ends", {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\nX-Endless: ", hundredMB}, {}},
+        {"100 MB of header lines",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 10", hundredMB, false, 64 * 1024, 0, "X-Flood: 1\r\n"},
+         {}},
         {"one byte every 2 s, 3 s deadline",
          {"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", 10, false, 1, 2000},
          {.deadlineMs = 3000}},

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Prints the game's figures: start-up and memory against a bare Qt window,
-# the graph slide, the toss click, the core and lookup speeds, the cost
-# of keeping each toss, the law-of-large-numbers window with live charts, and
-# the classroom with 200 and 500 scripted pupils.
+# the graph slide, the toss click (median, 99th percentile, worst, and where
+# the time goes), the memory each toss leaves, the core and lookup speeds,
+# the cost of keeping each toss, downloads against hostile servers, the
+# law-of-large-numbers window with live charts, and the classroom with 200
+# and 500 scripted pupils.
 # Runs itself under Xvfb; rounds=N sets how many starts are measured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,8 +12,8 @@ rounds=${rounds:-31}
 
 if [ -z "${BENCH_UNDER_X:-}" ]; then
     scripts/setup.sh > /dev/null
-    cmake --build build --target bench_core bench_keep bench_lab bench_labwindow bench_gui bench_bare \
-        bench_download bench_classroom > /dev/null
+    cmake --build build --target bench_core bench_keep bench_lab bench_labhistory bench_labwindow bench_gui \
+        bench_bare bench_download bench_classroom > /dev/null
     XDG_CONFIG_HOME=$(mktemp -d)
     XDG_RUNTIME_DIR=$(mktemp -d)
     export XDG_CONFIG_HOME XDG_RUNTIME_DIR BENCH_UNDER_X=1 rounds
@@ -20,6 +22,7 @@ if [ -z "${BENCH_UNDER_X:-}" ]; then
     build/bench/bench_core
     build/bench/bench_keep
     build/bench/bench_lab
+    build/bench/bench_labhistory
     build/bench/bench_download
     exit 0
 fi
@@ -48,6 +51,7 @@ awk -v g="$game_kib" -v b="$bare_kib" -v d="$diff_kib" 'BEGIN {
     printf "resident memory then: %d KiB, bare Qt window %d KiB, ratio %.2f, paired difference %+d KiB (target: ratio 1.0 at most)\n", g, b, g / b, d }'
 build/bench/bench_gui slide
 build/bench/bench_gui toss
+build/bench/bench_gui tossmemory
 build/bench/bench_labwindow
 
 # The classroom at full pace: the teacher's window on the projector, its

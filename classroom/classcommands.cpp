@@ -72,7 +72,8 @@ void ClassWindow::exportCsv(CsvForm form)
         return;
     const QLocale locale = m_host.locale ? m_host.locale() : QLocale();
     QString error;
-    if (!writeWholeFile(path, classExportText(readClassFile(m_class->start().filePath), form, locale), &error)
+    const QByteArray csv = classExportText(readClassFile(m_class->start().filePath), csvStyle(form, locale));
+    if (!writeWholeFile(path, csv, &error)
         && m_host.inform)
         m_host.inform(text("Titre"), text("ExportEchec") + QStringLiteral("\r\n") + path + QStringLiteral("\r\n")
                                          + error);

@@ -14,24 +14,20 @@ QString cell(const QString &text, QChar separator)
 
 } // namespace
 
-QByteArray classExportText(const ClassRecord &record, CsvForm form, const QLocale &locale)
+QByteArray classExportText(const ClassRecord &record, const CsvStyle &style)
 {
-    const bool spreadsheet = form == CsvForm::Spreadsheet;
-    const bool decimalComma = spreadsheet && locale.decimalPoint() == u',';
-    const QChar separator = decimalComma ? u';' : u',';
-    const auto number = [&](double value) {
+    const QChar separator = QLatin1Char(style.separator);
+    const auto number = [&style](double value) {
         QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
-        return decimalComma ? text.replace(u'.', u',') : text;
+        return style.decimal == u"." ? text : text.replace(u'.', style.decimal);
     };
 
     QString text;
-    if (spreadsheet) {
+    if (style.byteOrderMark)
         text += QChar(0xFEFF);
-    } else {
-        text += QStringLiteral("# class %1, seed %2\n").arg(record.opening.code).arg(record.opening.seed);
-        text += QStringLiteral("# the tosses of the pupils not removed, in the order counted; share = faces / n;"
-                               " funnel = 0.5 +- 1.96 * sqrt(0.25 / n)\n");
-    }
+    text += QStringLiteral("# class %1 with the seed %2\n").arg(record.opening.code).arg(record.opening.seed);
+    text += QStringLiteral("# the tosses of the pupils not removed in the order counted: share = faces / n and"
+                           " funnel = 0.5 +- 1.96 * sqrt(0.25 / n)\n");
     const QStringList header = {QStringLiteral("n"),     QStringLiteral("time"),   QStringLiteral("pupil"),
                                 QStringLiteral("guess"), QStringLiteral("side"),   QStringLiteral("right"),
                                 QStringLiteral("coin"),  QStringLiteral("faces"),  QStringLiteral("share"),

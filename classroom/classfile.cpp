@@ -140,10 +140,11 @@ QByteArray classFileOpening(const ClassOpening &opening)
     text += SeedNote + QByteArray::number(opening.seed) + '\n';
     text += classModeText(opening.mode);
     text += StartedNote + utcTimeText(opening.startedUtcMs).toUtf8() + '\n';
-    text += "# generator: xoshiro256** (64-bit); its four state words are four successive SplitMix64 outputs"
+    // Without a "," or a ";", at which a spreadsheet would split them.
+    text += "# generator: xoshiro256** (64-bit) whose four state words are four successive SplitMix64 outputs"
             " from the seed\n";
-    text += "# toss: each simulated toss (coin virtual), in the order of the lines, takes the next output x;"
-            " u = (x >> 11) * 2^-53; Face when u < 0.5, else Pile\n";
+    text += "# toss: each simulated toss (coin virtual) in the order of the lines takes the next output x:"
+            " u = (x >> 11) * 2^-53 and Face when u < 0.5 (else Pile)\n";
     text += ClassFileHeader;
     return text;
 }

@@ -2,7 +2,7 @@
 
 #include "classroom/classprotocol.h"
 #include "classroom/classsession.h"
-#include "classroom/httphead.h"
+#include "classroom/requesthead.h"
 
 #include <QTcpSocket>
 #include <QWebSocket>
@@ -129,8 +129,8 @@ void ClassServer::answer(QTcpSocket *socket, const QByteArray &bytes)
 
 void ClassServer::readHead(QTcpSocket *socket)
 {
-    HttpHead head;
-    switch (readHttpHead(socket->peek(MaxHeadBytes), head)) {
+    RequestHead head;
+    switch (readRequestHead(socket->peek(MaxHeadBytes), head)) {
     case HeadReading::Incomplete:
         return;
     case HeadReading::TooLarge:
@@ -162,7 +162,8 @@ void ClassServer::readHead(QTcpSocket *socket)
     switch (pageFileOf(head.target)) {
     case PageFile::Page: {
         const QString language = pageLanguage(queryValue(head.target, QStringLiteral("lang")),
-                                              head.field("accept-language"), m_pages.fallbackLanguage);
+                                              head.field("accept-language"), m_pages.pages.keys(),
+                                              m_pages.fallbackLanguage);
         answer(socket, httpAnswer(200, "text/html; charset=utf-8", m_pages.page(language), headOnly,
                                   "Content-Language: " + language.toLatin1() + "\r\n"));
         return;

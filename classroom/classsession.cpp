@@ -39,7 +39,8 @@ void ClassSession::begin()
     m_seed = freshSeed();
     m_generator = Xoshiro256StarStar::fromSeed(m_seed);
     const qint64 now = m_options.now();
-    QDir().mkpath(m_options.folder);
+    // A first run's folder, made to last before the class's file goes in it.
+    makeFolderDurably(m_options.folder);
     // Two classes begun within the same second: the later takes the next free second's name.
     QString path;
     for (int second = 0; path.isEmpty() || QFileInfo::exists(path); ++second)

@@ -3,12 +3,12 @@
 #include "charts/labcharts.h"
 #include "charts/pupilscatter.h"
 #include "classroom/classcontrols.h"
-#include "classroom/classverdict.h"
 #include "classroom/liveclass.h"
 #include "classroom/joinbox.h"
 #include "classroom/lanaddress.h"
 #include "classroom/pupillist.h"
 #include "classroom/pupilpage.h"
+#include "engine/historyreport.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -194,9 +194,9 @@ void ClassWindow::startClass()
     setup.session.folder = m_host.configFolder;
     setup.session.maxPupils = std::clamp(m_host.maxPupils, 1, MostPupils);
     setup.session.port = m_host.port;
-    const QString fallback = m_host.locale && m_host.locale().language() == QLocale::French ? QStringLiteral("fr")
-                                                                                            : QStringLiteral("en");
-    setup.pages = pupilPages(m_host.textIn, fallback);
+    // A pupil whose browser names none of the page's languages gets the class's.
+    const QString classLanguage = (m_host.locale ? m_host.locale() : QLocale()).name().section(u'_', 0, 0);
+    setup.pages = pupilPages(m_host.textIn, classLanguage);
     setup.loopbackOnly = m_host.loopbackOnly;
     m_class = std::make_unique<LiveClass>(setup);
 
@@ -347,8 +347,10 @@ void ClassWindow::refresh()
 
 void ClassWindow::showVerdict()
 {
-    const QString verdict = m_view.guesses.all.guesses == 0 ? text("VerdictVide")
-                                                            : classVerdictText(m_view.guesses, labWords());
+    // In the words of "My tosses": the same sentences, of the class's guesses.
+    const QString verdict = m_view.guesses.all.guesses == 0
+        ? text("VerdictVide")
+        : historyReport(m_view.guesses, labWords()).join(QLatin1Char('\n'));
     if (verdict != m_verdict->text())
         m_verdict->setText(verdict);
     if (!m_sinceDescribed.isValid() || m_sinceDescribed.hasExpired(DescribeEveryMs))

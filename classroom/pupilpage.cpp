@@ -26,9 +26,30 @@ const QPair<const char *, const char *> RefusalWords[] = {
 
 } // namespace
 
+const QList<QPair<QString, QString>> &pageLanguages()
+{
+    static const QList<QPair<QString, QString>> languages = {
+        {QStringLiteral("fr"), QStringLiteral("Francais")}, {QStringLiteral("en"), QStringLiteral("English")},
+        {QStringLiteral("de"), QStringLiteral("Deutsch")},  {QStringLiteral("es"), QStringLiteral("Espanol")},
+        {QStringLiteral("it"), QStringLiteral("Italiano")}, {QStringLiteral("pt"), QStringLiteral("Portugues")}};
+    return languages;
+}
+
+QStringList pageLanguageCodes()
+{
+    QStringList codes;
+    for (const auto &[code, file] : pageLanguages())
+        codes.append(code);
+    return codes;
+}
+
 QByteArray pupilPage(const QString &language, const PageWords &words)
 {
-    const QString file = language == u"fr" ? QStringLiteral("Francais") : QStringLiteral("English");
+    QString file = QStringLiteral("English");
+    for (const auto &[code, name] : pageLanguages()) {
+        if (code == language)
+            file = name;
+    }
     const auto classText = [&](const QString &key) {
         return words ? words(file, QLatin1String(ClassroomSection), key) : QString();
     };
@@ -73,6 +94,11 @@ QByteArray pupilPage(const QString &language, const PageWords &words)
 
 PupilPages pupilPages(const PageWords &words, const QString &fallbackLanguage)
 {
-    return {pupilPage(QStringLiteral("fr"), words), pupilPage(QStringLiteral("en"), words),
-            resource(QStringLiteral("page.css")), resource(QStringLiteral("page.js")), fallbackLanguage};
+    PupilPages pages;
+    for (const auto &[code, file] : pageLanguages())
+        pages.pages.insert(code, pupilPage(code, words));
+    pages.style = resource(QStringLiteral("page.css"));
+    pages.script = resource(QStringLiteral("page.js"));
+    pages.fallbackLanguage = pageLanguageCodes().contains(fallbackLanguage) ? fallbackLanguage : QStringLiteral("en");
+    return pages;
 }

@@ -1,5 +1,6 @@
 #include "core/commandline.h"
 
+#include "core/historycommand.h"
 #include "core/simulatecommand.h"
 #include "engine/numbertext.h"
 #include "product.h"
@@ -7,6 +8,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QTextStream>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +74,7 @@ void describeOptions(QCommandLineParser &parser)
     parser.addHelpOption();
     parser.addVersionOption();
     addSimulateOptions(parser);
+    addHistoryOption(parser);
     parser.addOption({ClassroomOption, QStringLiteral("Opens the game with its classroom: pupils join from a browser.")});
     parser.addOption({PortOption,
                       QStringLiteral("The classroom's port (default %1; 0 takes a free one).").arg(DefaultClassPort),
@@ -89,6 +94,40 @@ bool asksForHelp(const QCommandLineParser &parser)
 void print(std::FILE *stream, const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// All of text, flushed; false with the reason when it could not be written
+// (a full disk behind stdout).
+bool writeAll(std::FILE *stream, const QString &text, QString *reason)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
+        && std::fflush(stream) == 0 && !std::ferror(stream))
+        return true;
+    *reason = errno != 0 ? qt_error_string(errno) : QStringLiteral("write error");
+    return false;
+}
+
+// What makes an option do nothing, said in one line; empty when every
+// option given has its use.
+QString uselessOptions(const QCommandLineParser &parser)
+{
+    for (const QString &name : parser.optionNames()) {
+        if (parser.values(name).size() > 1)
+            return QStringLiteral("--%1 is given more than once").arg(name);
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst());
+    if (simulateRequested(parser) && historyRequested(parser))
+        return QStringLiteral("--simulate and --history do not go together");
+    if (!simulateRequested(parser)) {
+        for (const QString &name : simulateOnlyOptions()) {
+            if (parser.isSet(name))
+                return QStringLiteral("--%1 does nothing without --simulate").arg(name);
+        }
+    }
+    return {};
 }
 
 // The arguments as the game takes them: Qt's own options and the
@@ -194,16 +233,26 @@ int runCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
         print(err, program + QStringLiteral(": ") + classroomError + QStringLiteral(" (see virolo --help)\n"));
         return 2;
     }
-    if (simulateRequested(parser)) {
-        QTextStream outText(out);
-        QTextStream errText(err);
-        return runSimulateCommand(parser, outText, errText);
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        print(err, program + QStringLiteral(": unexpected argument \"")
-                       + parser.positionalArguments().constFirst()
-                       + QStringLiteral("\" (see virolo --help)\n"));
+    if (const QString useless = uselessOptions(parser); !useless.isEmpty()) {
+        print(err, program + QStringLiteral(": ") + useless + QStringLiteral(" (see virolo --help)\n"));
         return 2;
     }
-    return 0;
+    if (!simulateRequested(parser) && !historyRequested(parser))
+        return 0;
+
+    // What goes to stdout is written once the command is done, so that a
+    // failure to write it is seen and told; stderr says things as they come.
+    QString output;
+    QTextStream outText(&output);
+    QTextStream errText(err);
+    const int status = simulateRequested(parser)
+        ? runSimulateCommand(parser, outText, errText, ::isatty(::fileno(err)) == 1)
+        : runHistoryCommand(parser, outText, errText);
+    outText.flush();
+    QString reason;
+    if (!writeAll(out, output, &reason)) {
+        errText << program << ": could not write the output: " << reason << Qt::endl;
+        return 1;
+    }
+    return status;
 }

@@ -9,7 +9,7 @@
 
 // The game takes no arguments but --classroom [--port P] [--max-pupils M],
 // which opens the classroom with it; the command line offers the modes that
-// need no window: --help, --version and the lab's --simulate.
+// need no window: --help, --version, and the lab's --simulate and --history.
 enum class CommandMode { Game, CommandLine };
 
 // How the classroom is to be opened.
@@ -31,8 +31,11 @@ CommandMode commandModeOf(const QStringList &arguments);
 // gives CommandLine, which says why).
 std::optional<ClassroomLaunch> classroomLaunchOf(const QStringList &arguments);
 
-// Runs a command-line mode, or reports arguments the game does not take.
-// Needs a QCoreApplication. Returns the exit status: 0, or 2 for bad input.
+// Runs a command-line mode, or reports arguments the game does not take or
+// options that would do nothing (one line on err). Needs a
+// QCoreApplication. Returns the exit status: 0; 2 for bad input; 1 when the
+// command failed, or its output could not be written; 130 for a run that
+// SIGINT or SIGTERM stopped.
 int runCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err);
 
 // The program's arguments as text.

@@ -6,54 +6,133 @@
 
 namespace {
 
-QByteArray number(double value)
+// The text of one file in one style.
+class CsvText
 {
-    return QByteArray::number(value, 'f', QLocale::FloatingPointShortest);
-}
-
-QByteArray number(quint64 value)
-{
-    return QByteArray::number(value);
-}
-
-QByteArray commentLines(const LabRun &run)
-{
-    const QByteArray p = number(faceProbability(run.percentFace()));
-    QByteArray text = QByteArray("# ") + Product::Title + ' ' + Product::versionText().toUtf8() + '\n';
-    if (run.isSimulated()) {
-        text += "# seed: " + number(run.seed()) + '\n';
-        text += "# p: " + p + " (probability of Face)\n";
-        text += "# generator: xoshiro256** (64-bit); its four state words are four successive"
-                " SplitMix64 outputs from the seed\n";
-        text += "# toss: x = the next output; u = (x >> 11) * 2^-53; Face when u < p, else Pile\n";
-    } else {
-        text += "# tosses: the player's own, in the order played\n";
-        text += "# p: " + p + " (the fair coin, for the funnel)\n";
+public:
+    explicit CsvText(const CsvStyle &style) : m_style(style)
+    {
+        if (style.byteOrderMark)
+            m_text = "\xEF\xBB\xBF";
     }
-    text += "# share = faces / n; funnel = p +- 1.96 * sqrt(p * (1 - p) / n), clipped to [0, 1];"
-            " face_minus_np = faces - n * p; runs count either side\n";
-    return text;
+
+    static QByteArray number(quint64 value) { return QByteArray::number(value); }
+
+    // In comment lines, as the command line takes it (--p 0.37) whatever the form.
+    static QByteArray plainNumber(double value)
+    {
+        return QByteArray::number(value, 'f', QLocale::FloatingPointShortest);
+    }
+
+    QByteArray number(double value) const
+    {
+        QByteArray text = plainNumber(value);
+        return m_style.decimal == u"." ? text : text.replace('.', m_style.decimal.toUtf8());
+    }
+
+    void comment(const QByteArray &line) { m_text += "# " + line + '\n'; }
+
+    void row(std::initializer_list<QByteArray> fields)
+    {
+        bool first = true;
+        for (const QByteArray &field : fields) {
+            if (!std::exchange(first, false))
+                m_text += m_style.separator;
+            m_text += field;
+        }
+        m_text += '\n';
+    }
+
+    QByteArray text() const { return m_text; }
+
+private:
+    CsvStyle m_style;
+    QByteArray m_text;
+};
+
+void repeatableRunLines(CsvText &csv, quint64 seed, int percentFace)
+{
+    csv.comment("seed: " + CsvText::number(seed));
+    csv.comment("p: " + CsvText::plainNumber(faceProbability(percentFace)) + " (probability of Face)");
+    csv.comment("generator: xoshiro256** (64-bit) whose four state words are four successive SplitMix64 outputs"
+                " from the seed");
+    csv.comment("toss: x = the next output and u = (x >> 11) * 2^-53: Face when u < p and Pile otherwise");
+}
+
+void notesOf(CsvText &csv, const QStringList &notes)
+{
+    for (const QString &note : notes)
+        csv.comment(note.toUtf8());
 }
 
 } // namespace
 
-QByteArray labCsvText(const LabRun &run)
+CsvStyle csvStyle(CsvForm form, const QLocale &locale)
 {
-    QByteArray text = commentLines(run);
-    text += "n,faces,share,funnel_low,funnel_high,face_minus_np,longest_run\n";
+    if (form == CsvForm::Plain)
+        return {};
+    const QString decimal = locale.decimalPoint();
+    return {decimal, decimal == u"," ? ';' : ',', true};
+}
+
+CsvForm defaultCsvForm(const QLocale &locale)
+{
+    return locale.decimalPoint() == u"." ? CsvForm::Plain : CsvForm::Spreadsheet;
+}
+
+QByteArray labCsvText(const LabRun &run, const CsvStyle &style, const QStringList &notes)
+{
+    CsvText csv(style);
+    csv.comment(QByteArray(Product::Title) + ' ' + Product::versionText().toUtf8());
+    if (run.isSimulated()) {
+        repeatableRunLines(csv, run.seed(), run.percentFace());
+    } else {
+        csv.comment("tosses: the player's own in the order played");
+        csv.comment("p: " + CsvText::plainNumber(faceProbability(run.percentFace())) + " (the fair coin for the funnel)");
+    }
+    csv.comment("share = faces / n");
+    csv.comment("funnel = p +- 1.96 * sqrt(p * (1 - p) / n) clipped to 0 and 1: it holds 95% of runs at each n");
+    csv.comment("face_minus_np = faces - n * p");
+    csv.comment("longest_run counts runs of either side");
+    notesOf(csv, notes);
+    csv.row({"n", "faces", "share", "funnel_low", "funnel_high", "face_minus_np", "longest_run"});
+
     const double p = faceProbability(run.percentFace());
+    const QString dot = QStringLiteral(".");
     for (const LabCheckpoint &row : run.checkpoints()) {
         const ShareFunnel funnel = shareFunnel(p, row.n);
         const QString difference =
             faceMinusNpText(faceMinusNp(row.faces, row.n, run.percentFace()), QLocale::c(), false);
-        text += number(row.n) + ',' + number(row.faces) + ',' + number(double(row.faces) / double(row.n)) + ','
-            + number(funnel.low) + ',' + number(funnel.high) + ',' + difference.toLatin1() + ','
-            + number(row.longestRun) + '\n';
+        csv.row({CsvText::number(row.n), CsvText::number(row.faces), csv.number(double(row.faces) / double(row.n)),
+                 csv.number(funnel.low), csv.number(funnel.high),
+                 QString(difference).replace(dot, style.decimal).toUtf8(), CsvText::number(row.longestRun)});
     }
-    return text;
+    return csv.text();
 }
 
-bool writeLabCsv(const QString &path, const LabRun &run, QString *error)
+QByteArray samplesCsvText(const LabSamples &samples, const CsvStyle &style, const QStringList &notes)
 {
-    return writeWholeFile(path, labCsvText(run), error);
+    CsvText csv(style);
+    csv.comment(QByteArray(Product::Title) + ' ' + Product::versionText().toUtf8());
+    repeatableRunLines(csv, samples.seed(), samples.percentFace());
+    csv.comment(CsvText::number(samples.count()) + " samples of n = " + CsvText::number(samples.sampleSize())
+                + " tosses: sample i holds tosses (i - 1) * n + 1 to i * n of the run");
+    csv.comment("share = faces / n");
+    csv.comment("inside = 1 when the share lies in p +- 1.96 * sqrt(p * (1 - p) / n) (closed interval)");
+    notesOf(csv, notes);
+    csv.row({"sample", "faces", "share", "inside"});
+    for (qsizetype i = 0; i < samples.faces().size(); ++i)
+        csv.row({CsvText::number(quint64(i) + 1), CsvText::number(samples.faces()[i]), csv.number(samples.share(i)),
+                 samples.isInside(i) ? "1" : "0"});
+    return csv.text();
+}
+
+bool writeLabCsv(const QString &path, const LabRun &run, QString *error, const CsvStyle &style)
+{
+    return writeWholeFile(path, labCsvText(run, style), error);
+}
+
+bool writeSamplesCsv(const QString &path, const LabSamples &samples, QString *error, const CsvStyle &style)
+{
+    return writeWholeFile(path, samplesCsvText(samples, style), error);
 }

@@ -8,11 +8,34 @@
 namespace {
 
 constexpr double Z95 = 1.96;
-constexpr double EulerGamma = 0.57721566490153286061;
+
+// The percentages of the summary never carry more decimals than this.
+constexpr int MostPercentDecimals = 12;
 
 QPointF point(quint64 n, double y)
 {
     return QPointF(double(n), y);
+}
+
+using Wide = unsigned __int128;
+
+// Whether faces of n lie in the closed funnel of p = k / 100:
+//     |100·faces − n·k| ≤ 1.96·√(n·k·(100 − k)),
+// squared and scaled to whole numbers: 10⁴·(100·faces − n·k)² ≤ 38416·n·k·(100 − k).
+bool insideFunnel(quint64 faces, quint64 n, int k)
+{
+    const Wide scaledFaces = Wide(faces) * 100;
+    const Wide scaledNp = Wide(n) * unsigned(k);
+    const Wide gap = scaledFaces > scaledNp ? scaledFaces - scaledNp : scaledNp - scaledFaces;
+    // The right side stays below 2^91, which no gap of 2^40 or more meets.
+    if (gap >= (Wide(1) << 40))
+        return false;
+    return gap * gap * 10000 <= Wide(38416) * n * unsigned(k * (100 - k));
+}
+
+QString percentText(double share, int decimals)
+{
+    return QString::number(100 * share, 'f', decimals);
 }
 
 } // namespace
@@ -25,9 +48,38 @@ ShareFunnel shareFunnel(double p, quint64 n)
     return {std::max(0.0, p - half), std::min(1.0, p + half)};
 }
 
+FaceRange funnelFaces(quint64 n, int percentFace)
+{
+    if (n == 0)
+        return {};
+    const int k = percentFace;
+    // An estimate good to a face or two, then made exact.
+    const long double center = static_cast<long double>(n) * k / 100;
+    const long double half = 1.96L * std::sqrt(static_cast<long double>(n) * k * (100 - k)) / 100;
+    const auto clipped = [n](long double faces) {
+        return faces <= 0 ? quint64(0) : faces >= static_cast<long double>(n) ? n : quint64(faces);
+    };
+    FaceRange range{clipped(std::ceil(center - half)), clipped(std::floor(center + half))};
+    while (range.low > 0 && insideFunnel(range.low - 1, n, k))
+        --range.low;
+    while (range.low <= range.high && !insideFunnel(range.low, n, k))
+        ++range.low;
+    while (range.high < n && insideFunnel(range.high + 1, n, k))
+        ++range.high;
+    while (range.high >= range.low && range.high > 0 && !insideFunnel(range.high, n, k))
+        --range.high;
+    return range;
+}
+
 double differenceBand(double p, quint64 n)
 {
     return Z95 * std::sqrt(double(n) * p * (1 - p));
+}
+
+DifferenceRange differenceRange(double p, quint64 n)
+{
+    const double band = differenceBand(p, n);
+    return {std::max(-band, -double(n) * p), std::min(band, double(n) * (1 - p))};
 }
 
 double FaceMinusNp::value() const
@@ -53,32 +105,6 @@ FaceMinusNp faceMinusNp(quint64 faces, quint64 n, int percentFace)
     if (faces == npWhole && npHundredths == 0)
         return {};
     return {true, npWhole - faces, npHundredths};
-}
-
-// For p = 1/2 the longest run of either side after n tosses is, on average,
-// log2 n + γ/ln 2 − 1/2 ≈ log2 n + 1/3 (Guibas and Odlyzko's head-run result
-// shifted by the one extra toss that "either side" gives).
-// Otherwise runs of the likelier side, of probability q = max(p, 1 − p),
-// dominate, and Schilling's approximation for the longest run of a side of
-// probability q is used (M. F. Schilling, "The Longest Run of Heads", College
-// Math. J. 21 (1990) 196–207):
-//     E(R_n) ≈ log_{1/q}(n(1 − q)) + γ / ln(1/q) − 1/2.
-// Both are asymptotic; for a few tosses they can fall below 1 (far below when
-// q is near 1), so the value is kept between 1 and n, where the longest run of
-// n ≥ 1 tosses always lies.
-double expectedLongestRun(double p, quint64 n)
-{
-    if (n == 0)
-        return 0;
-    double expected;
-    if (p == 0.5) {
-        expected = std::log2(double(n)) + 1.0 / 3.0;
-    } else {
-        const double q = std::max(p, 1 - p);
-        const double lnInverse = std::log(1 / q);
-        expected = std::log(double(n) * (1 - q)) / lnInverse + EulerGamma / lnInverse - 0.5;
-    }
-    return std::clamp(expected, 1.0, double(n));
 }
 
 QList<LabCheckpoint> spacedOut(const QList<LabCheckpoint> &rows, double pointsPerDecade)
@@ -109,19 +135,25 @@ LabChartPoints labChartPoints(const QList<LabCheckpoint> &checkpoints, int perce
                                  &points.bandLow, &points.bandHigh, &points.currentRun, &points.longestRun,
                                  &points.expectedLongestRun})
         list->reserve(shown.size());
+    QList<quint64> ns;
+    ns.reserve(shown.size());
+    for (const LabCheckpoint &row : shown)
+        ns.append(row.n);
+    const QList<double> expected = expectedLongestRuns(p, ns);
 
-    for (const LabCheckpoint &row : shown) {
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const LabCheckpoint &row = shown[i];
         const ShareFunnel funnel = shareFunnel(p, row.n);
-        const double band = differenceBand(p, row.n);
+        const DifferenceRange band = differenceRange(p, row.n);
         points.share.append(point(row.n, double(row.faces) / double(row.n)));
         points.funnelLow.append(point(row.n, funnel.low));
         points.funnelHigh.append(point(row.n, funnel.high));
         points.difference.append(point(row.n, faceMinusNp(row.faces, row.n, percentFace).value()));
-        points.bandLow.append(point(row.n, -band));
-        points.bandHigh.append(point(row.n, band));
+        points.bandLow.append(point(row.n, band.low));
+        points.bandHigh.append(point(row.n, band.high));
         points.currentRun.append(point(row.n, double(row.currentRun)));
         points.longestRun.append(point(row.n, double(row.longestRun)));
-        points.expectedLongestRun.append(point(row.n, expectedLongestRun(p, row.n)));
+        points.expectedLongestRun.append(point(row.n, expected[i]));
     }
     points.probabilityLine = {point(shown.constFirst().n, p), point(shown.constLast().n, p)};
     return points;
@@ -144,31 +176,69 @@ QString faceMinusNpText(const FaceMinusNp &difference, const QLocale &locale, bo
     return text;
 }
 
-// Two decimals, or as many more as keep the funnel's two ends apart: after a
-// billion tosses they differ only in the third.
-int percentDecimals(const ShareFunnel &funnel)
+// Two decimals, or as many more as keep the funnel's two ends apart (after a
+// billion tosses they differ only in the third), and the share apart from
+// an end it is not equal to.
+int percentDecimals(const ShareFunnel &funnel, double share)
 {
     const double halfWidth = 100 * (funnel.high - funnel.low) / 2;
-    if (!(halfWidth > 0))
-        return 2;
-    return std::clamp(int(std::ceil(-std::log10(halfWidth))), 2, 9);
+    int decimals = halfWidth > 0 ? std::clamp(int(std::ceil(-std::log10(halfWidth))), 2, 9) : 2;
+    const auto readsAs = [&](double end) {
+        return share != end && percentText(share, decimals) == percentText(end, decimals);
+    };
+    while (decimals < MostPercentDecimals && (readsAs(funnel.low) || readsAs(funnel.high)))
+        ++decimals;
+    return decimals;
 }
 
-QString labSummary(const LabCheckpoint &now, int percentFace, const Wording &words)
+QString percentWords(const Wording &words, double share, int decimals)
+{
+    return words.text(QStringLiteral("SommairePourcent")).arg(words.locale().toString(100 * share, 'f', decimals));
+}
+
+int partDecimals(quint64 part, quint64 all)
+{
+    const double share = all == 0 ? 0 : double(part) / double(all);
+    int decimals = 1;
+    while (decimals < MostPercentDecimals
+           && ((part > 0 && percentText(share, decimals).toDouble() == 0)
+               || (part < all && percentText(share, decimals).toDouble() == 100)))
+        ++decimals;
+    return decimals;
+}
+
+FunnelVisits funnelVisits(const QList<LabCheckpoint> &checkpoints, int percentFace)
+{
+    FunnelVisits visits;
+    for (const LabCheckpoint &row : checkpoints) {
+        if (row.n == 0)
+            continue;
+        ++visits.checkpoints;
+        if (!funnelFaces(row.n, percentFace).contains(row.faces))
+            ++visits.outside;
+    }
+    return visits;
+}
+
+QString labSummary(const LabCheckpoint &now, int percentFace, const Wording &words, const FunnelVisits &visits)
 {
     const QLocale &locale = words.locale();
     QStringList parts = {words.text(QStringLiteral("PhraseN")).arg(locale.toString(now.n))};
     if (now.n > 0) {
         const double p = faceProbability(percentFace);
         const ShareFunnel funnel = shareFunnel(p, now.n);
-        const int decimals = percentDecimals(funnel);
-        const auto percent = [&](double share) {
-            return words.text(QStringLiteral("SommairePourcent")).arg(locale.toString(100 * share, 'f', decimals));
-        };
-        parts << words.text(QStringLiteral("PhraseFaces"))
-                     .arg(locale.toString(now.faces), percent(double(now.faces) / double(now.n)))
-              << words.text(QStringLiteral("SommaireEntonnoir")).arg(percent(funnel.low), percent(funnel.high))
-              << words.text(percentFace == FairPercentFace ? QStringLiteral("PhraseEcartDemi")
+        const double share = double(now.faces) / double(now.n);
+        const int decimals = percentDecimals(funnel, share);
+        const auto percent = [&](double value, int places) { return percentWords(words, value, places); };
+        parts << words.text(QStringLiteral("PhraseFaces")).arg(locale.toString(now.faces), percent(share, decimals))
+              << words.text(QStringLiteral("PhraseEntonnoir"))
+                     .arg(percent(funnel.low, decimals), percent(funnel.high, decimals));
+        if (visits.checkpoints > 0)
+            parts << words.form(QStringLiteral("PhraseHorsEntonnoir"), visits.checkpoints)
+                         .arg(locale.toString(visits.outside), locale.toString(visits.checkpoints),
+                              percent(double(visits.outside) / double(visits.checkpoints),
+                                      partDecimals(visits.outside, visits.checkpoints)));
+        parts << words.text(percentFace == FairPercentFace ? QStringLiteral("PhraseEcartDemi")
                                                            : QStringLiteral("PhraseEcartP"))
                      .arg(faceMinusNpText(faceMinusNp(now.faces, now.n, percentFace), locale))
               << words.text(QStringLiteral("PhraseSerie")).arg(locale.toString(now.currentRun))
@@ -176,4 +246,9 @@ QString labSummary(const LabCheckpoint &now, int percentFace, const Wording &wor
                      .arg(locale.toString(now.longestRun), locale.toString(expectedLongestRun(p, now.n), 'f', 1));
     }
     return parts.join(QStringLiteral(" · "));
+}
+
+QString labSummary(const LabRun &run, const Wording &words)
+{
+    return labSummary(run.now(), run.percentFace(), words, funnelVisits(run.checkpoints(), run.percentFace()));
 }

@@ -72,6 +72,13 @@ inline bool isFace(quint64 output, quint64 threshold)
     return (output >> 11) < threshold;
 }
 
+// The same test without the shift: (x >> 11) < t exactly when x < t * 2^11,
+// which fits in 64 bits for every threshold below 2^53 (p below 1).
+inline quint64 faceBound(quint64 threshold)
+{
+    return threshold << 11;
+}
+
 // The probability of Face is given in hundredths: 1 to 99.
 inline constexpr int MinPercentFace = 1;
 inline constexpr int MaxPercentFace = 99;

@@ -13,41 +13,43 @@ void count(HitCount &hits, bool right)
 
 } // namespace
 
-HistoryAnalysis analyseHistory(const QList<PlayedToss> &tosses)
+void TossTally::restart()
 {
-    HistoryAnalysis analysis;
-    quint64 sameSideRun = 0; // of the sides drawn before the current toss
-    CoinSide runSide = CoinSide::Pile;
-    quint64 rightStreak = 0;
+    *this = TossTally();
+}
 
-    for (const PlayedToss &toss : tosses) {
-        count(analysis.all, toss.right);
-        if (sameSideRun >= RunBeforeGuess)
-            count(toss.guess == runSide ? analysis.withRun : analysis.againstRun, toss.right);
+void TossTally::toss(const PlayedToss &toss)
+{
+    count(m_analysis.all, toss.right);
+    if (m_sameSideRun >= RunBeforeGuess)
+        count(toss.guess == m_runSide ? m_analysis.withRun : m_analysis.againstRun, toss.right);
 
-        rightStreak = toss.right ? rightStreak + 1 : 0;
-        analysis.longestRightStreak = std::max(analysis.longestRightStreak, rightStreak);
+    m_rightStreak = toss.right ? m_rightStreak + 1 : 0;
+    m_analysis.longestRightStreak = std::max(m_analysis.longestRightStreak, m_rightStreak);
 
-        sameSideRun = sameSideRun > 0 && toss.side == runSide ? sameSideRun + 1 : 1;
-        runSide = toss.side;
-    }
+    m_sameSideRun = m_sameSideRun > 0 && toss.side == m_runSide ? m_sameSideRun + 1 : 1;
+    m_runSide = toss.side;
+
+    m_sides.addSide(toss.side);
+    m_rightGuesses.addSide(toss.right ? CoinSide::Face : CoinSide::Pile);
+}
+
+void TossTally::badLine()
+{
+    ++m_analysis.skippedLines;
+}
+
+HistoryAnalysis TossTally::analysis() const
+{
+    HistoryAnalysis analysis = m_analysis;
     analysis.funnel = shareFunnel(0.5, analysis.all.guesses);
     return analysis;
 }
 
-QList<CoinSide> sidesOf(const QList<PlayedToss> &tosses)
+HistoryAnalysis analyseHistory(const QList<PlayedToss> &tosses)
 {
-    QList<CoinSide> sides;
-    sides.reserve(tosses.size());
+    TossTally tally;
     for (const PlayedToss &toss : tosses)
-        sides.append(toss.side);
-    return sides;
-}
-
-LabRun rightGuessRun(const QList<PlayedToss> &tosses)
-{
-    LabRun run = LabRun::ofGivenSides();
-    for (const PlayedToss &toss : tosses)
-        run.addSide(toss.right ? CoinSide::Face : CoinSide::Pile);
-    return run;
+        tally.toss(toss);
+    return tally.analysis();
 }

@@ -1,5 +1,7 @@
 #include "engine/labrun.h"
 
+#include "engine/tossbits.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -56,17 +58,41 @@ quint64 LabRun::toss(quint64 count, TossLimits limits)
     return done;
 }
 
-// The hot loop: one generator output, one comparison and a few data-dependent
-// selects per toss, with no branch on the toss itself.
+// The hot loop, at the generator's pace: 64 tosses become the bits of one
+// word (the first toss in the highest bit, 1 for Face). Their Faces are
+// counted at once, and the run going on is followed from word to word by
+// counting the equal bits at each end. A run inside a word matters only when
+// it beats the longest so far, which holdsStretch rules out almost always.
+// Tosses before a checkpoint that do not fill a word go one by one.
 void LabRun::tossUntil(quint64 end)
 {
     Xoshiro256StarStar generator = m_generator;
     const quint64 threshold = m_threshold;
+    const quint64 bound = faceBound(threshold);
+    quint64 n = m_n;
     quint64 faces = m_faces;
     quint64 longest = m_longest;
     quint64 run = m_currentRun;
     quint64 face = m_currentFace;
-    for (quint64 i = m_n; i < end; ++i) {
+    for (; end - n >= 64; n += 64) {
+        quint64 bits = 0;
+#pragma GCC unroll 8
+        for (int i = 0; i < 64; ++i)
+            bits = withToss(bits, generator.next(), bound);
+        faces += quint64(faceCount(bits));
+
+        const int going = std::countl_one(onSide(bits, face));
+        run += quint64(going);
+        longest = std::max(longest, run);
+        if (going == 64)
+            continue;
+        if (longest < 63 && holdsStretch(bits, int(longest) + 1))
+            longest = std::max(longest, longestStretchIn(bits));
+        face = bits & 1;
+        run = quint64(std::countr_one(onSide(bits, face)));
+        longest = std::max(longest, run);
+    }
+    for (; n < end; ++n) {
         const quint64 drawn = isFace(generator.next(), threshold);
         const quint64 keep = quint64(0) - quint64(drawn == face);
         run = (run & keep) + 1;

@@ -54,7 +54,11 @@ bool isAbandoned(const QString &temporary)
 
 } // namespace
 
-WholeFileWriter::WholeFileWriter(const QString &path) : m_path(targetOf(path)) {}
+WholeFileWriter::WholeFileWriter(const QString &path, Mode mode)
+    : m_path(mode == Mode::Replace ? targetOf(path) : QFileInfo(path).absoluteFilePath())
+    , m_mode(mode)
+{
+}
 
 WholeFileWriter::~WholeFileWriter()
 {
@@ -71,10 +75,10 @@ bool WholeFileWriter::fail(const QString &reason)
 
 bool WholeFileWriter::open()
 {
-    if (isSpecialFile(m_path))
+    if (m_mode == Mode::Replace && isSpecialFile(m_path))
         return fail(QStringLiteral("not a regular file"));
     struct stat old = {};
-    const bool replaces = ::stat(encoded(m_path).constData(), &old) == 0;
+    const bool replaces = m_mode == Mode::Replace && ::stat(encoded(m_path).constData(), &old) == 0;
     SplitMix64 random(freshSeed());
     for (int attempt = 0; attempt < 100; ++attempt) {
         m_temporary = m_path + QLatin1Char('.') + randomLetters(random) + QLatin1String(TemporaryFileSuffix);
@@ -118,20 +122,52 @@ bool WholeFileWriter::write(QByteArrayView bytes)
     return true;
 }
 
-bool WholeFileWriter::commit()
+bool WholeFileWriter::flushToDisk()
 {
     if (m_fd < 0)
         return fail(m_error.isEmpty() ? QStringLiteral("not open") : m_error);
-    if (::fdatasync(m_fd) != 0)
+    if (!m_flushed && ::fdatasync(m_fd) != 0)
         return fail(qt_error_string(errno));
-    if (::rename(encoded(m_temporary).constData(), encoded(m_path).constData()) != 0)
-        return fail(qt_error_string(errno));
+    m_flushed = true;
+    return true;
+}
+
+// The data is on disk; syncing the folder makes the new name survive a power
+// cut too. The file is in place either way, so a failure there is not one of
+// the write.
+void WholeFileWriter::closeCommitted()
+{
     ::close(m_fd);
     m_fd = -1;
     m_temporary.clear();
-    // The data is on disk; this makes the new name survive a power cut too.
-    // The file is in place either way, so a failure here is not one of the write.
     syncFolder(QFileInfo(m_path).absolutePath());
+}
+
+bool WholeFileWriter::commit()
+{
+    if (m_mode == Mode::NewFile)
+        return commitAsNew(m_path);
+    if (!flushToDisk())
+        return false;
+    if (::rename(encoded(m_temporary).constData(), encoded(m_path).constData()) != 0)
+        return fail(qt_error_string(errno));
+    closeCommitted();
+    return true;
+}
+
+bool WholeFileWriter::commitAsNew(const QString &path)
+{
+    m_nameTaken = false;
+    if (!flushToDisk())
+        return false;
+    const bool renamed = renameWithoutReplacing(m_temporary, path);
+    if (!renamed && errno == EEXIST) {
+        m_nameTaken = true;
+        return false;
+    }
+    if (!renamed)
+        return fail(qt_error_string(errno));
+    closeCommitted();
     return true;
 }
 

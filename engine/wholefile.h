@@ -16,7 +16,13 @@
 class WholeFileWriter
 {
 public:
-    explicit WholeFileWriter(const QString &path);
+    // Replace: the file at path, or the file a link there names, is replaced
+    // by commit(). NewFile: the file never replaces anything (commit() is
+    // then commitAsNew(path)), so whatever path names now is neither followed
+    // nor refused; the temporary is made beside path all the same.
+    enum class Mode { Replace, NewFile };
+
+    explicit WholeFileWriter(const QString &path, Mode mode = Mode::Replace);
     ~WholeFileWriter();
     WholeFileWriter(const WholeFileWriter &) = delete;
     WholeFileWriter &operator=(const WholeFileWriter &) = delete;
@@ -27,6 +33,12 @@ public:
     bool write(QByteArrayView bytes);
     // Puts the file in place; false, with the old file untouched, on failure.
     bool commit();
+    // Puts the file in place at path (a name in the same folder) only when no
+    // entry holds that name: a copy that must never replace another. When the
+    // name is taken it returns false with nameTaken(), and the writer stays
+    // open for another name.
+    bool commitAsNew(const QString &path);
+    bool nameTaken() const { return m_nameTaken; }
     // Drops what was written; the old file stays.
     void cancel();
 
@@ -34,11 +46,16 @@ public:
 
 private:
     bool fail(const QString &reason);
+    bool flushToDisk();
+    void closeCommitted();
 
     QString m_path;
+    Mode m_mode;
     QString m_temporary;
     int m_fd = -1;
     QString m_error;
+    bool m_flushed = false;
+    bool m_nameTaken = false;
 };
 
 // The whole of bytes in place of the file at path; see WholeFileWriter.

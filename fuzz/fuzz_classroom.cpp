@@ -5,7 +5,7 @@
 #include "classroom/classexport.h"
 #include "classroom/classfile.h"
 #include "classroom/classprotocol.h"
-#include "classroom/httphead.h"
+#include "classroom/requesthead.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,13 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray input(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     switch (data[0] % 3) {
     case 0: {
-        HttpHead head;
-        if (readHttpHead(input, head) == HeadReading::Complete) {
+        RequestHead head;
+        if (readRequestHead(input, head) == HeadReading::Complete) {
             pageFileOf(head.target);
             queryValue(head.target, QStringLiteral("lang"));
             asksForWebSocket(head);
             originMatchesHost(head);
-            pageLanguage(QString(), head.field("accept-language"), QStringLiteral("en"));
+            pageLanguage(QString(), head.field("accept-language"), {QStringLiteral("fr"), QStringLiteral("en")},
+                         QStringLiteral("en"));
         }
         break;
     }

@@ -35,7 +35,9 @@ struct DownloadLimits
 // with a status outside 200-299 or without a Content-Length, sends headers
 // longer than maxHeaderBytes, announces or sends a body longer than
 // maxBytes, sends fewer bytes than announced, makes no progress for stallMs,
-// or has not finished deadlineMs after the request.
+// or has not finished deadlineMs after the request. The body is written
+// beside destination and put in place whole; a destination that is not a
+// regular file (a FIFO, a device) is refused and left as it is.
 // The returned object is the transfer, owned by the caller: deleting it
 // abandons the transfer (finished is then never called) and removes what
 // it had written.

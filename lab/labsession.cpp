@@ -115,7 +115,10 @@ void LabSession::showHistory(const QString &historyPath)
     m_source = Source::History;
     m_inProgress = false;
     m_continuous = false;
-    post([worker = m_worker.get(), serial = ++m_serial, historyPath] { worker->showTossesOf(serial, historyPath); });
+    const LabStopper::Ticket ticket = m_stopper->ticket();
+    post([worker = m_worker.get(), serial = ++m_serial, ticket, historyPath] {
+        worker->showTossesOf(serial, ticket, historyPath);
+    });
 }
 
 void LabSession::showSimulated()

@@ -1,5 +1,6 @@
 #include "lab/labwindow.h"
 
+#include "engine/historyreport.h"
 #include "engine/labcsv.h"
 #include "charts/labcharts.h"
 #include "lab/labcontrols.h"
@@ -221,23 +222,8 @@ void LabWindow::showView()
 
 QString LabWindow::historyText(const HistoryAnalysis &analysis) const
 {
-    const QLocale locale;
-    const auto rate = [&](const HitCount &hits) {
-        return hits.guesses == 0 ? QStringLiteral("–")
-                                 : text("SommairePourcent").arg(locale.toString(100 * hits.rate(), 'f', 1));
-    };
-    const auto percent = [&](double share) {
-        return text("SommairePourcent").arg(locale.toString(100 * share, 'f', 1));
-    };
-    return text("HistoJustes")
-               .arg(locale.toString(analysis.all.right), locale.toString(analysis.all.guesses), rate(analysis.all),
-                    percent(analysis.funnel.low), percent(analysis.funnel.high))
-        + QLatin1Char('\n')
-        + text("HistoSerie").arg(locale.toString(RunBeforeGuess))
-              .arg(locale.toString(analysis.againstRun.right), locale.toString(analysis.againstRun.guesses),
-                   rate(analysis.againstRun), locale.toString(analysis.withRun.right),
-                   locale.toString(analysis.withRun.guesses), rate(analysis.withRun))
-        + QLatin1Char('\n') + text("HistoPlusLongue").arg(locale.toString(analysis.longestRightStreak));
+    return historyReport(analysis, Wording(m_host.text, m_host.locale ? m_host.locale() : QLocale()))
+        .join(QLatin1Char('\n'));
 }
 
 // Screen readers hear the charts through their description: the summary,

@@ -1,7 +1,5 @@
 #include "lab/labworker.h"
 
-#include "engine/tosshistory.h"
-
 #include <QThread>
 
 #include <cmath>
@@ -80,26 +78,23 @@ LabWorker::LabWorker(std::shared_ptr<LabStopper> stopper, std::shared_ptr<const 
 void LabWorker::restart(quint64 serial, quint64 seed, int percentFace)
 {
     m_run = LabRun(seed, percentFace);
-    m_own.reset();
+    m_showsHistory = false;
     publish(serial, false);
 }
 
-void LabWorker::showTosses(quint64 serial, const QList<PlayedToss> &tosses)
+void LabWorker::showTossesOf(quint64 serial, LabStopper::Ticket ticket, const QString &historyPath)
 {
-    LabRun run = LabRun::ofGivenSides();
-    run.addSides(sidesOf(tosses));
-    m_own = OwnTosses{run, analyseHistory(tosses), rightGuessRun(tosses).checkpoints()};
+    if (!m_history || m_history->path() != historyPath)
+        m_history.emplace(historyPath);
+    m_showsHistory = true;
+    if (m_stopper->begin(ticket))
+        m_history->update(m_stopper->flag());
     publish(serial, false);
-}
-
-void LabWorker::showTossesOf(quint64 serial, const QString &historyPath)
-{
-    showTosses(serial, readTossHistory(historyPath));
 }
 
 void LabWorker::showSimulated(quint64 serial)
 {
-    m_own.reset();
+    m_showsHistory = false;
     publish(serial, false);
 }
 
@@ -110,7 +105,7 @@ void LabWorker::republish(quint64 serial)
 
 void LabWorker::tossBatch(quint64 serial, LabStopper::Ticket ticket, quint64 count)
 {
-    if (!m_stopper->begin(ticket) || m_own) {
+    if (!m_stopper->begin(ticket) || m_showsHistory) {
         publish(serial, false);
         return;
     }
@@ -128,7 +123,7 @@ void LabWorker::tossBatch(quint64 serial, LabStopper::Ticket ticket, quint64 cou
 
 void LabWorker::runContinuously(quint64 serial, LabStopper::Ticket ticket)
 {
-    if (!m_stopper->begin(ticket) || m_own) {
+    if (!m_stopper->begin(ticket) || m_showsHistory) {
         publish(serial, false);
         return;
     }
@@ -158,13 +153,16 @@ LabView LabWorker::viewOf(quint64 serial, bool busy) const
     LabView view;
     view.serial = serial;
     view.busy = busy;
-    const LabRun &shown = m_own ? m_own->run : m_run;
+    const bool history = m_showsHistory && m_history;
+    const LabRun &shown = history ? m_history->tally().sides() : m_run;
     view.run = shown;
     view.points = chartPointsOf(shown.checkpoints(), shown.percentFace(), pointsPerDecade);
-    view.summary = labSummary(shown.now(), shown.percentFace(), m_settings->wording());
-    if (m_own) {
-        view.history = m_own->analysis;
-        view.rightGuessShare = chartPointsOf(m_own->rightGuesses, FairPercentFace, pointsPerDecade).share;
+    view.summary = labSummary(shown, m_settings->wording());
+    if (history) {
+        view.history = m_history->tally().analysis();
+        view.rightGuessShare = chartPointsOf(m_history->tally().rightGuesses().checkpoints(), FairPercentFace,
+                                             pointsPerDecade)
+                                   .share;
     }
     return view;
 }

@@ -74,9 +74,9 @@ public:
     void runContinuously(quint64 serial, LabStopper::Ticket ticket);
     // The player's own tosses, read from the history file here, off the
     // window's thread, in place of the simulated coin; the simulated run is
-    // kept meanwhile.
-    void showTossesOf(quint64 serial, const QString &historyPath);
-    void showTosses(quint64 serial, const QList<PlayedToss> &tosses);
+    // kept meanwhile. Only what the file gained since the last look is read,
+    // and a stop ends a long read at once (the rest is read the next time).
+    void showTossesOf(quint64 serial, LabStopper::Ticket ticket, const QString &historyPath);
     void showSimulated(quint64 serial);
     // The same run again, as the settings now say.
     void republish(quint64 serial);
@@ -85,16 +85,10 @@ private:
     void publish(quint64 serial, bool busy);
     LabView viewOf(quint64 serial, bool busy) const;
 
-    struct OwnTosses
-    {
-        LabRun run;
-        HistoryAnalysis analysis;
-        QList<LabCheckpoint> rightGuesses;
-    };
-
     std::shared_ptr<LabStopper> m_stopper;
     std::shared_ptr<const LabViewSettings> m_settings;
     std::shared_ptr<LabMailbox> m_mailbox;
     LabRun m_run{0, FairPercentFace};
-    std::optional<OwnTosses> m_own;
+    std::optional<HistoryScan> m_history; // kept while the simulated coin is shown
+    bool m_showsHistory = false;
 };

@@ -1,189 +1,265 @@
 #include "network/httpdownload.h"
 
+#include "engine/regularfile.h"
+#include "engine/wholefile.h"
+#include "network/httphead.h"
 #include "networkconfig.h"
 
 #include <QFile>
-#include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkProxyFactory>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
+// A client of its own rather than Qt's QNetworkAccessManager, which reads an
+// answer's whole head into memory before anything can look at it: a server
+// that never ends its head, or sends header lines without end, held the game
+// past its deadline with tens of megabytes. This one speaks the little of
+// HTTP/1.1 that the game needs (a GET, an answer with a Content-Length,
+// redirects that never go from https to http) and counts every byte it takes.
+
 namespace {
 
-constexpr qint64 BlockSize = 2048;
-// Qt holds at most this much of a body in memory before it is written out,
-// however fast the server sends.
-constexpr qint64 ReadBufferBytes = 64 * KiB;
+// Bytes read from the socket at a time, and the most Qt holds for us.
+constexpr qint64 BlockSize = 16 * KiB;
+constexpr qint64 SocketBufferBytes = 64 * KiB;
+// As many as Qt's own client follows.
+constexpr int MaxRedirects = 50;
 
-QNetworkRequest requestFor(const QUrl &url)
+bool isRedirect(int status)
 {
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromUtf8(NetworkConfig::UserAgent));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    // The body must arrive as the server holds it, so that its length matches
-    // Content-Length and the file gets exactly those bytes.
-    request.setRawHeader("Accept-Encoding", "identity");
-    return request;
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-bool isSuccess(const QNetworkReply *reply)
+bool isWebAddress(const QUrl &url)
 {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return status >= 200 && status <= 299;
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
 }
 
-// One transfer: reads the body block by block into the file as it arrives.
-class Transfer
+bool isSecure(const QUrl &url)
 {
-public:
-    Transfer(QNetworkReply *reply, const QString &destination, qint64 maxBytes)
-        : m_reply(reply)
-        , m_file(destination)
-        , m_maxBytes(maxBytes)
-    {
-    }
+    return url.scheme().compare(u"https", Qt::CaseInsensitive) == 0;
+}
 
-    // True when the answer's head already announces a body that will be
-    // refused, so that nothing of it need be read.
-    bool announcesTooMuch() const
-    {
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        return isSuccess(m_reply) && length.isValid() && length.toLongLong() > m_maxBytes;
-    }
+quint16 portOf(const QUrl &url)
+{
+    return quint16(url.port(isSecure(url) ? 443 : 80));
+}
 
-    // Called whenever data arrives. False when the transfer must stop.
-    bool takeData()
-    {
-        if (!m_file.isOpen() && !start())
-            return false;
-        char block[BlockSize];
-        while (m_reply->bytesAvailable() > 0) {
-            const qint64 count = m_reply->read(block, BlockSize);
-            if (count < 0 || m_received + count > m_expected)
-                return false;
-            if (m_file.write(block, count) != count)
-                return false;
-            m_received += count;
+// The path and query, as the origin server is asked for them.
+QByteArray originTarget(const QUrl &url)
+{
+    QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (!target.startsWith('/'))
+        target.prepend('/');
+    return target;
+}
+
+QByteArray hostField(const QUrl &url)
+{
+    QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (url.port() != -1)
+        host += ':' + QByteArray::number(url.port());
+    return host;
+}
+
+// The system's proxy for url, as Qt's client would use it: an HTTP proxy
+// is asked for http addresses in full and tunnels https ones; a SOCKS proxy
+// carries both. Nothing when the connection is direct.
+std::optional<QNetworkProxy> proxyFor(const QUrl &url)
+{
+    for (const QNetworkProxy &proxy : QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url))) {
+        switch (proxy.type()) {
+        case QNetworkProxy::NoProxy: return std::nullopt;
+        case QNetworkProxy::HttpProxy:
+        case QNetworkProxy::Socks5Proxy: return proxy;
+        case QNetworkProxy::HttpCachingProxy:
+            if (!isSecure(url))
+                return proxy;
+            break;
+        default: break;
         }
-        return true;
     }
+    return std::nullopt;
+}
 
-    // Called once the reply has ended: true when the whole body is in the file.
-    bool finish()
-    {
-        if (m_reply->error() != QNetworkReply::NoError || !takeData())
-            return false;
-        if (m_received != m_expected || !m_file.flush())
-            return false;
-        m_file.close();
-        return m_file.error() == QFileDevice::NoError;
-    }
-
-    void discard()
-    {
-        m_file.close();
-        QFile::remove(m_file.fileName());
-    }
-
-private:
-    bool start()
-    {
-        if (!isSuccess(m_reply))
-            return false;
-        // Answers without a length are never stored.
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (!length.isValid())
-            return false;
-        m_expected = length.toLongLong();
-        if (m_expected < 0 || m_expected > m_maxBytes)
-            return false;
-        return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    }
-
-    QNetworkReply *m_reply;
-    QFile m_file;
-    const qint64 m_maxBytes;
-    qint64 m_expected = -1;
-    qint64 m_received = 0;
-};
-
-// One download: the request, its timers and the file, until finished is called.
+// One download: the exchanges (one more per redirect), their timers and the
+// file, until finished is called.
 class HttpTransfer : public QObject
 {
 public:
     HttpTransfer(const QUrl &address, const QString &destination, const DownloadLimits &limits,
                  std::function<void(bool)> finished)
-        : m_finished(std::move(finished))
+        : m_destination(destination)
+        , m_limits(limits)
+        , m_finished(std::move(finished))
     {
-        m_stallTimer.setSingleShot(true);
+        for (QTimer *timer : {&m_stallTimer, &m_deadlineTimer}) {
+            timer->setSingleShot(true);
+            connect(timer, &QTimer::timeout, this, [this] { end(false); });
+        }
         m_stallTimer.setInterval(limits.stallMs);
-        m_deadlineTimer.setSingleShot(true);
         m_deadlineTimer.setInterval(limits.deadlineMs);
         // The deadline is the longest a caller (the start-up) waits: not a coarse one.
         m_deadlineTimer.setTimerType(Qt::PreciseTimer);
-        connect(&m_stallTimer, &QTimer::timeout, this, [this] { end(false); });
-        connect(&m_deadlineTimer, &QTimer::timeout, this, [this] { end(false); });
-        m_stallTimer.start();
         m_deadlineTimer.start();
-
-        m_reply = m_manager.get(requestFor(address));
-        m_reply->setReadBufferSize(ReadBufferBytes);
-        m_transfer.emplace(m_reply, destination, limits.maxBytes);
-        connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
-            m_stallTimer.start();
-            if (m_transfer->announcesTooMuch())
-                end(false);
-        });
-        connect(m_reply, &QNetworkReply::readyRead, this, [this] {
-            m_stallTimer.start();
-            if (!m_transfer->takeData())
-                end(false);
-        });
-        connect(m_reply, &QNetworkReply::downloadProgress, &m_stallTimer, qOverload<>(&QTimer::start));
-        connect(m_reply, &QNetworkReply::finished, this, [this] { end(m_transfer->finish()); });
+        request(address);
     }
 
-    ~HttpTransfer() override
+    ~HttpTransfer() override { closeSocket(); }
+
+private:
+    void request(const QUrl &address)
     {
-        if (!m_ended) {
-            stopReply();
-            m_transfer->discard();
+        closeSocket();
+        m_stallTimer.start();
+        m_address = address;
+        m_head.emplace(m_limits.maxHeaderBytes);
+        m_socket = isSecure(address) ? new QSslSocket(this) : new QTcpSocket(this);
+        m_socket->setReadBufferSize(SocketBufferBytes);
+        QTcpSocket *socket = m_socket;
+        connect(socket, &QAbstractSocket::readyRead, this, [this] { takeBytes(); });
+        connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { connectionEnded(socket); });
+        connect(socket, &QAbstractSocket::errorOccurred, this, [this, socket] { connectionEnded(socket); });
+
+        const std::optional<QNetworkProxy> proxy = proxyFor(address);
+        const bool askProxyInFull = proxy && proxy->type() != QNetworkProxy::Socks5Proxy && !isSecure(address);
+        QByteArray target = originTarget(address);
+        if (askProxyInFull) {
+            target = address.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+            m_socket->setProxy(QNetworkProxy::NoProxy);
+            m_socket->connectToHost(proxy->hostName(), proxy->port());
+        } else {
+            m_socket->setProxy(proxy.value_or(QNetworkProxy(QNetworkProxy::NoProxy)));
+            if (auto *secure = qobject_cast<QSslSocket *>(m_socket))
+                secure->connectToHostEncrypted(address.host(), portOf(address));
+            else
+                m_socket->connectToHost(address.host(), portOf(address));
+        }
+        // Written once connected (and, for https, once encrypted).
+        m_socket->write("GET " + target + " HTTP/1.1\r\nHost: " + hostField(address)
+                        + "\r\nUser-Agent: " + NetworkConfig::UserAgent
+                        + "\r\nAccept-Encoding: identity\r\nCache-Control: no-cache\r\nPragma: no-cache"
+                          "\r\nConnection: close\r\n\r\n");
+    }
+
+    void takeBytes()
+    {
+        char block[BlockSize];
+        while (!m_ended && m_socket && m_socket->bytesAvailable() > 0) {
+            const qint64 count = m_socket->read(block, BlockSize);
+            if (count <= 0)
+                return end(false);
+            m_stallTimer.start();
+            QByteArrayView bytes(block, count);
+            if (m_head->state() == HttpHead::State::Reading) {
+                bytes = bytes.sliced(m_head->take(bytes));
+                if (m_head->state() == HttpHead::State::Refused)
+                    return end(false);
+                if (m_head->state() == HttpHead::State::Complete && !headAccepted())
+                    return;
+            }
+            if (m_head->state() == HttpHead::State::Complete && !takeBody(bytes))
+                return;
         }
     }
 
-private:
-    void stopReply()
+    // Follows a redirect, or opens the file for a body that will be kept.
+    bool headAccepted()
     {
-        m_stallTimer.stop();
-        m_deadlineTimer.stop();
-        m_reply->disconnect(this);
-        m_reply->abort();
+        const int status = m_head->status();
+        if (isRedirect(status) && !m_head->location().isEmpty()) {
+            const QUrl next = m_address.resolved(QUrl::fromEncoded(m_head->location(), QUrl::StrictMode));
+            // Never from https to http, as Qt's own policy for the game was.
+            if (!isWebAddress(next) || ++m_redirects > MaxRedirects || (isSecure(m_address) && !isSecure(next)))
+                end(false);
+            else
+                request(next);
+            return false;
+        }
+        // Answers without a length, or whose length is not the body's, are never stored.
+        const std::optional<qint64> length = m_head->contentLength();
+        if (status < 200 || status > 299 || !length || m_head->hasTransferEncoding() || *length > m_limits.maxBytes) {
+            end(false);
+            return false;
+        }
+        m_expected = *length;
+        m_file = std::make_unique<WholeFileWriter>(m_destination);
+        if (!m_file->open()) {
+            end(false);
+            return false;
+        }
+        return true;
+    }
+
+    // Writes what belongs to the body; true while more is wanted.
+    bool takeBody(QByteArrayView bytes)
+    {
+        const qint64 wanted = qMin<qint64>(bytes.size(), m_expected - m_received);
+        if (wanted > 0 && !m_file->write(bytes.first(wanted))) {
+            end(false);
+            return false;
+        }
+        m_received += wanted;
+        if (m_received < m_expected)
+            return true;
+        end(m_file->commit());
+        return false;
+    }
+
+    // What the connection still holds is read first: a complete body, or a
+    // redirect, has then ended this exchange; anything else is a failure.
+    void connectionEnded(QTcpSocket *socket)
+    {
+        if (m_ended || socket != m_socket)
+            return;
+        takeBytes();
+        if (!m_ended && socket == m_socket)
+            end(false);
+    }
+
+    void closeSocket()
+    {
+        if (!m_socket)
+            return;
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
     }
 
     void end(bool ok)
     {
         if (std::exchange(m_ended, true))
             return;
-        stopReply();
+        m_stallTimer.stop();
+        m_deadlineTimer.stop();
+        closeSocket();
         if (!ok)
-            m_transfer->discard();
+            m_file.reset();
         m_finished(ok);
     }
 
-    QNetworkAccessManager m_manager;
-    QNetworkReply *m_reply = nullptr;
-    std::optional<Transfer> m_transfer;
+    QString m_destination;
+    DownloadLimits m_limits;
+    std::function<void(bool)> m_finished;
     QTimer m_stallTimer;
     QTimer m_deadlineTimer;
-    std::function<void(bool)> m_finished;
+    QUrl m_address;
+    QTcpSocket *m_socket = nullptr;
+    std::optional<HttpHead> m_head;
+    int m_redirects = 0;
+    std::unique_ptr<WholeFileWriter> m_file;
+    qint64 m_expected = 0;
+    qint64 m_received = 0;
     bool m_ended = false;
 };
 
@@ -197,6 +273,17 @@ public:
     }
 };
 
+// No file from an earlier run may pass for this one's. Anything but a regular
+// file is no file of ours: it stays, and the download cannot write there.
+bool clearDestination(const QString &destination)
+{
+    if (isSpecialFile(destination))
+        return false;
+    removeLeftTemporaries(destination);
+    QFile::remove(destination);
+    return true;
+}
+
 } // namespace
 
 StartDownload setUpNetwork()
@@ -209,10 +296,7 @@ QObject *startHttpDownload(const QString &url, const QString &destination, const
                            std::function<void(bool ok)> finished)
 {
     const QUrl address(url, QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || (scheme != u"http" && scheme != u"https")) {
-        QFile::remove(destination);
+    if (!clearDestination(destination) || !isWebAddress(address))
         return new RefusedTransfer(std::move(finished));
-    }
     return new HttpTransfer(address, destination, limits, std::move(finished));
 }

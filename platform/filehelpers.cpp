@@ -1,6 +1,7 @@
 #include "platform/filehelpers.h"
 
 #include "core/failure.h"
+#include "engine/regularfile.h"
 #include "platform/filelock.h"
 #include "platform/textcodec.h"
 
@@ -38,7 +39,7 @@ QString ReadWholeFile(const QString &path)
     QByteArray bytes;
     guard(FailureId::WholeFileRead, [&] {
         QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!openRegularFile(file, QIODevice::ReadOnly))
             raiseFailure(file.exists() ? FailureNumber::PathFileAccess
                                        : FailureNumber::FileNotFound);
         char block[1024];

@@ -1,5 +1,6 @@
 #include "platform/profilereader.h"
 
+#include "engine/regularfile.h"
 #include "platform/textcodec.h"
 
 #include <QFile>
@@ -63,7 +64,7 @@ QString readProfileString(const QString &path, QStringView section, QStringView 
                           qsizetype bufferSize)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file, QIODevice::ReadOnly))
         return {};
     if (file.size() > MaxFileSize)
         return {};

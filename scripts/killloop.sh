@@ -48,14 +48,14 @@ for round in $(seq "$rounds"); do
     reported=$((reported + printed))
     saved_unreported=$((saved_unreported + file_gain - printed))
     history_ahead=$((history_ahead + history_gain - file_gain))
-    leftovers=$(find "$folder" -maxdepth 1 -name 'Virolo v2.ini.??????' 2> /dev/null | wc -l)
+    leftovers=$(find "$folder" -maxdepth 1 -name 'Virolo v2.ini.*.partial' 2> /dev/null | wc -l)
     leftovers_seen=$((leftovers_seen + leftovers))
 done
 
 # One clean run: it loads what the kills left and its save removes any leftover.
 XDG_CONFIG_HOME="$home" "$driver" --tosses 1 > /dev/null 2> "$home/err"
 [ -s "$home/err" ] && fail "the last run reported: $(cat "$home/err")"
-left=$(find "$folder" -maxdepth 1 -name 'Virolo v2.ini.??????' | wc -l)
+left=$(find "$folder" -maxdepth 1 -name 'Virolo v2.ini.*.partial' | wc -l)
 
 echo "kill -9 loop: $rounds kills, $reported tosses reported kept, settings file $(total) tosses, history $(good_lines) lines"
 echo "  saved but killed before reporting: $saved_unreported; history line written but killed before the save: $history_ahead"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Saves pictures of every window, in French and English, at normal and double
-# scale, into docs/screenshots/, with five-digit counts, framed by a window
+# scale, and of the main window and the statistics in the other languages,
+# into docs/screenshots/, with five-digit counts, framed by a window
 # manager that follows the frames the windows ask for (metacity; openbox, for
 # one, adds minimize and maximize buttons of its own). Needs Xvfb and the
 # window manager (installed if missing); VIROLO_WM=openbox shows openbox's.
@@ -23,26 +24,34 @@ write_settings() { # language total right face
         "$1" "$2" "$3" "$4" > "$home/Kasto Interactives/Virolo v2.ini"
 }
 
-# A tour on an Xvfb screen of that size, framed by the window manager.
-under_x() { # screen tour prefix locale [scale]
+# A tour on an Xvfb screen of that size, framed by the window manager; the
+# tour takes only the pictures named, when some are.
+under_x() { # screen tour prefix locale [scale] [pictures]
     LANG="$4" LC_ALL="$4" XDG_CONFIG_HOME="$home" QT_SCALE_FACTOR="${5:-1}" \
         xvfb-run -a -s "-screen 0 $1x24" bash -c '
             "$3" >/dev/null 2>&1 & wm=$!
             sleep 2
-            "$0" "$1" "$2"; status=$?
+            "$0" "$1" "$2" "$4"; status=$?
             kill $wm
-            exit $status' "$2" "$out" "$3" "$wm"
+            exit $status' "$2" "$out" "$3" "$wm" "${6:-}"
 }
 
-shoot() { # language prefix scale locale
+shoot() { # language prefix scale locale [pictures]
     write_settings "$1" 32767 16389 16412
-    under_x 2560x1600 build/tools/virolo_screenshots "$2" "$4" "$3"
+    under_x "${screen:-2560x1600}" build/tools/virolo_screenshots "$2" "$4" "$3" "${5:-}"
 }
 
 shoot Francais fr 1 fr_FR.UTF-8
 shoot English en 1 en_GB.UTF-8
 shoot Francais fr-2x 2 fr_FR.UTF-8
 shoot English en-2x 2 en_GB.UTF-8
+
+# The other languages: the main window and the statistics, where their
+# captions are the longest, on a classroom projector's screen.
+for language in Deutsch:de:de_DE Espanol:es:es_ES Italiano:it:it_IT Portugues:pt:pt_BR; do
+    IFS=: read -r name prefix locale <<< "$language"
+    screen=1280x800 shoot "$name" "$prefix" 1 "$locale.UTF-8" main,statistics,statistics-graph
+done
 
 # The law-of-large-numbers window on a screen of a common projector's size:
 # a billion tosses, the same in projector mode, and the player's own tosses.

@@ -1,21 +1,64 @@
 #include "services/dialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStyle>
+#include <QWindow>
 
 namespace Dialogs {
 namespace {
 
-QMessageBox::Icon messageBoxIcon(Icon icon)
+QStyle::StandardPixmap stylePixmapOf(Icon icon)
 {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Exclamation: return QMessageBox::Warning;
-    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::Information: return QStyle::SP_MessageBoxInformation;
+    case Icon::Exclamation: return QStyle::SP_MessageBoxWarning;
+    case Icon::Critical: return QStyle::SP_MessageBoxCritical;
     case Icon::None: break;
     }
-    return QMessageBox::NoIcon;
+    return QStyle::SP_CustomBase;
+}
+
+QStyle::StandardPixmap stylePixmapOf(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Yes: return QStyle::SP_DialogYesButton;
+    case QMessageBox::No: return QStyle::SP_DialogNoButton;
+    default: return QStyle::SP_DialogOkButton;
+    }
+}
+
+// The style makes a new icon each time it is asked, and Qt's pixmap cache
+// keeps a scaled copy of each new icon's picture: a box made after every
+// toss would leave more behind each time. One icon of each kind, made once,
+// has one copy in the cache.
+const QIcon &sharedIcon(QStyle::StandardPixmap pixmap)
+{
+    static QHash<int, QIcon> icons;
+    auto found = icons.constFind(int(pixmap));
+    if (found == icons.constEnd())
+        found = icons.insert(int(pixmap), QApplication::style()->standardIcon(pixmap));
+    return *found;
+}
+
+// What the box would draw with its own icons, drawn with the shared ones.
+void useSharedIcons(QMessageBox &box, Icon icon)
+{
+    if (icon != Icon::None) {
+        const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+        const QWidget *parent = box.nativeParentWidget();
+        const qreal ratio = parent && parent->windowHandle() ? parent->windowHandle()->devicePixelRatio()
+                                                             : qApp->devicePixelRatio();
+        box.setIconPixmap(sharedIcon(stylePixmapOf(icon)).pixmap(QSize(side, side), ratio));
+    }
+    for (QAbstractButton *button : box.buttons()) {
+        if (!button->icon().isNull())
+            button->setIcon(sharedIcon(stylePixmapOf(box.standardButton(button))));
+    }
 }
 
 class MessageBoxBackend : public Backend
@@ -43,8 +86,9 @@ private:
         // The owner may be closed and deleted while the box's loop runs (the
         // game ending on a logout); the box then goes with it, and the guard
         // keeps this function from touching it again.
-        QPointer<QMessageBox> box = new QMessageBox(messageBoxIcon(icon), title, plainText, buttons,
+        QPointer<QMessageBox> box = new QMessageBox(QMessageBox::NoIcon, title, plainText, buttons,
                                                     QApplication::activeWindow());
+        useSharedIcons(*box, icon);
         box->setTextFormat(Qt::PlainText);
         box->setDefaultButton(preset);
         const int answer = box->exec();

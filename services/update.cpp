@@ -1,6 +1,7 @@
 #include "services/update.h"
 
 #include "core/failure.h"
+#include "engine/regularfile.h"
 #include "platform/appfolder.h"
 #include "platform/filehelpers.h"
 #include "platform/launcher.h"
@@ -15,6 +16,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cstdlib>
 #include <utility>
@@ -34,7 +36,7 @@ QString inAppFolder(const QString &name)
 
 void openForReading(QFile &file)
 {
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file, QIODevice::ReadOnly))
         raiseFailure(file.exists() ? FailureNumber::PathFileAccess : FailureNumber::FileNotFound);
 }
 
@@ -74,12 +76,13 @@ bool checkForUpdate()
     const QString downloaded = downloadFolder() + QStringLiteral("/ver.tmp");
     if (!DownloadToFile(remoteAddress, downloaded, {.maxBytes = VersionFileLimit}))
         return false;
+    // Gone whatever it holds, and whatever reading it raises.
+    const auto removeDownloaded = qScopeGuard([&downloaded] { QFile::remove(downloaded); });
     if (FileIsLocked(downloaded))
         return false;
     const qint16 remote = remoteVersionNumber(readLastLine(downloaded));
     if (FileIsLocked(downloaded))
         return false;
-    QFile::remove(downloaded);
     return local < remote;
 }
 

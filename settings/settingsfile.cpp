@@ -1,135 +1,30 @@
 #include "settings/settingsfile.h"
 
 #include "core/failure.h"
-#include "engine/regularfile.h"
+#include "engine/durablefile.h"
 #include "engine/wholefile.h"
 #include "platform/filehelpers.h"
 #include "platform/filelock.h"
-#include "product.h"
-#include "settings/language.h"
-#include "settings/profile.h"
+#include "settings/settingsbackup.h"
+#include "settings/settingsreset.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QLocale>
-#include <QRegularExpression>
 #include <QThread>
 
-#include <cmath>
 #include <functional>
-#include <optional>
 
 GameConfig settingsBaseline;
 
 namespace {
-
-const QString SettingsConfigSection = QStringLiteral("Kasto - Virolo v2.0 - Config");
-const QString SettingsStatsSection = QStringLiteral("Kasto - Virolo v2.0 - Stats");
 
 // How long a save waits for another running copy to finish its own save.
 constexpr int SaveLockTimeoutMs = 2000;
 // How long start-up waits for a save in progress before it gives up on the
 // file. A save holds its lock for a few milliseconds; every toss saves.
 constexpr int LoadLockWaitMs = 500;
-// The file is a few hundred bytes; a larger one is not ours to read whole.
-constexpr qint64 MaxSettingsFileSize = 1024 * 1024;
 
 QString backupKeptAtLoad;
-
-enum class SaveKind { Merge, ZeroCounts };
-
-QString settingsFolder()
-{
-    return SpecialFolderPath(AppDataFolderId) + QLatin1String(SettingsDir);
-}
-
-QString backupPathOf(const QString &path)
-{
-    return path + QStringLiteral(".bak");
-}
-
-QString readValue(const QString &path, const QString &section, const QString &key)
-{
-    return expandLineBreaks(ReadProfileText(path, section, key));
-}
-
-QString flagText(qint16 flag)
-{
-    return flag != FlagFalse ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-// The settings writer's failures: a file that cannot be made, or a write
-// that did not reach the disk whole (the old file then stays).
-void openOrFail(WholeFileWriter &writer)
-{
-    if (!writer.open())
-        raiseFailure(FailureNumber::PathFileAccess);
-}
-
-void commitOrFail(WholeFileWriter &writer)
-{
-    if (!writer.commit())
-        raiseFailure(FailureNumber::DeviceIO);
-}
-
-void writeWhole(const QString &path, const QByteArray &content)
-{
-    WholeFileWriter file(path);
-    openOrFail(file);
-    if (!file.write(content))
-        raiseFailure(FailureNumber::DeviceIO);
-    commitOrFail(file);
-}
-
-// Copied block by block: the file may be far larger than any settings file.
-void keepBackupOf(const QString &path)
-{
-    QFile old(path);
-    if (!openRegularFile(old, QIODevice::ReadOnly))
-        raiseFailure(FailureNumber::PathFileAccess);
-    WholeFileWriter copy(backupPathOf(path));
-    openOrFail(copy);
-    QByteArray block(64 * 1024, Qt::Uninitialized);
-    qint64 count;
-    while ((count = old.read(block.data(), block.size())) > 0) {
-        if (!copy.write(QByteArrayView(block.constData(), count)))
-            raiseFailure(FailureNumber::DeviceIO);
-    }
-    if (count != 0)
-        raiseFailure(FailureNumber::DeviceIO);
-    commitOrFail(copy);
-}
-
-bool isOversize(const QString &path)
-{
-    return QFileInfo(path).size() > MaxSettingsFileSize;
-}
-
-// The six values in their order, each stored as soon as it has converted.
-void readSettingsInto(const QString &path, GameConfig &config)
-{
-    config.Langue = readValue(path, SettingsConfigSection, QStringLiteral("Langue"));
-    config.StatsAtStart = textToFlag(readValue(path, SettingsConfigSection, QStringLiteral("StatsAtStart")));
-    config.UpdateAtStart = textToFlag(readValue(path, SettingsConfigSection, QStringLiteral("UpdateAtStart")));
-    config.TirageTotal = textToInt16(readValue(path, SettingsStatsSection, QStringLiteral("TirageTotal")));
-    config.TirageDeBon = textToInt16(readValue(path, SettingsStatsSection, QStringLiteral("TirageDeBon")));
-    config.TirageDeFace = textToInt16(readValue(path, SettingsStatsSection, QStringLiteral("TirageDeFace")));
-}
-
-// What the file holds now, or nothing when it cannot be read whole.
-std::optional<GameConfig> readWholeSettings(const QString &path)
-{
-    if (isOversize(path))
-        return std::nullopt;
-    GameConfig config;
-    try {
-        readSettingsInto(path, config);
-    } catch (const Failure &) {
-        return std::nullopt;
-    }
-    return config;
-}
+bool resetFinishedAtLoad = false;
 
 bool lockedLongerThan(const QString &path, int timeoutMs)
 {
@@ -148,40 +43,24 @@ bool lockedLongerThan(const QString &path, int timeoutMs)
 void keepBackupAtLoad(const QString &path)
 {
     try {
-        keepBackupOf(path);
-        backupKeptAtLoad = backupPathOf(path);
+        backupKeptAtLoad = keepSettingsBackup(path);
     } catch (...) {
     }
 }
 
-// Earlier builds, before the whole-file writer, wrote under the file's name, a
-// dot and six random letters, then renamed over the file: a kill in between
-// left that file behind. Six
-// letters that read as a word ("backup", "BACKUP", "Backup") are far more
-// likely the player's own copy than chance, so those stay.
-bool isLeftBySave(const QString &name)
+// A reset that a kill or a power cut stopped is finished at start-up when no
+// other program holds the file; otherwise the first save finishes it. Its
+// failure is the first save's to report.
+void finishResetAtLoad(const QString &path)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^%1(\\.bak)?\\.([A-Za-z]{6})$").arg(QRegularExpression::escape(QLatin1String(SettingsFileName))));
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch())
-        return false;
-    const QString letters = match.captured(2);
-    const QString tail = letters.mid(1);
-    const bool word = letters == letters.toLower() || letters == letters.toUpper()
-        || (letters[0].isUpper() && tail == tail.toLower());
-    return !word;
-}
-
-// Only under the writers' lock: no other copy is then between its write and its rename.
-void removeFilesLeftBySaves(const QString &folder)
-{
-    const QString name = QLatin1String(SettingsFileName);
-    const QFileInfoList candidates = QDir(folder).entryInfoList(
-        {name + QStringLiteral(".??????"), name + QStringLiteral(".bak.??????")}, QDir::Files | QDir::Hidden);
-    for (const QFileInfo &file : candidates) {
-        if (!file.isSymLink() && isLeftBySave(file.fileName()))
-            QFile::remove(file.filePath());
+    if (!resetWasCutShort())
+        return;
+    FileLock fileLock;
+    if (!fileLock.lock(path, LoadLockWaitMs))
+        return;
+    try {
+        resetFinishedAtLoad = finishCutShortReset();
+    } catch (...) {
     }
 }
 
@@ -195,115 +74,62 @@ qint16 addCounts(qint16 file, qint16 baseline, qint16 mine, bool &overflow)
     return qint16(sum);
 }
 
-// Every save holds two locks. The folder's keeps the writers of all running
-// copies apart: each save replaces the file, so a lock on the file alone would
-// not stop a copy that opens the new file while another still reads the old
-// one. The file's own lock is what start-up tests, as before.
-void saveUnderLock(SaveKind kind, const std::function<void(const QString &path)> &beforeWrite = {})
+// Runs steps while this copy holds the writers' locks, once the temporaries of
+// killed writers are cleared and a reset that was cut short is finished; makes
+// the folder on a first run. Every save holds two locks. The folder's keeps
+// the writers of all running copies apart: each save replaces the file, so a
+// lock on the file alone would not stop a copy that opens the new file while
+// another still reads the old one. The file's own lock is what start-up
+// tests, as before.
+void underWritersLock(const std::function<void()> &steps)
 {
     const QString path = settingsFilePath();
     const QString folder = settingsFolder();
-    if (!FileIsPresent(path)
-        && (SpecialFolderPath(AppDataFolderId).isEmpty() || !QDir().mkpath(folder)))
+    if (!FileIsPresent(path) && (SpecialFolderPath(AppDataFolderId).isEmpty() || !makeFolderDurably(folder)))
         raiseFailure(FailureNumber::PathNotFound);
 
     FileLock folderLock;
     FileLock fileLock;
     if (!folderLock.lock(folder, SaveLockTimeoutMs) || !fileLock.lock(path, SaveLockTimeoutMs))
         raiseFailure(FailureNumber::PathFileAccess);
-    removeFilesLeftBySaves(folder);
+    // Only the writers' own temporaries, which no one can take for a file of
+    // theirs. Earlier builds named theirs "Virolo v2.ini." and six random
+    // letters, which a player's own copy ("Virolo v2.ini.MyCopy") may be
+    // named too: those are left alone.
     removeLeftTemporaries(path);
-    removeLeftTemporaries(backupPathOf(path));
-    if (beforeWrite)
-        beforeWrite(path);
-
-    GameConfig record = gameConfig;
-    bool overflow = false;
-    if (FileIsPresent(path)) {
-        if (const std::optional<GameConfig> current = readWholeSettings(path))
-            record = mergedSettings(*current, settingsBaseline, gameConfig, overflow);
-        else
-            keepBackupOf(path);
-    }
-    if (kind == SaveKind::ZeroCounts) {
-        record.TirageTotal = record.TirageDeBon = record.TirageDeFace = 0;
-        overflow = false;
-    }
-    writeWhole(path, settingsFileText(record));
-    gameConfig = record;
-    settingsBaseline = record;
-    if (overflow)
-        raiseFailure(FailureNumber::Overflow);
+    removeLeftTemporaries(settingsBackupName(path, 1));
+    finishCutShortReset();
+    steps();
 }
 
-void setHistoryAside(const QDateTime &now)
+// The record that a save writes now: gameConfig merged with the file (see
+// SaveSettings), or gameConfig alone when there is no file or when it cannot
+// be read whole (it is then kept as a copy first).
+GameConfig recordToSave(bool &overflow)
 {
-    const QString folder = settingsFolder();
-    const QString history = tossHistoryPath();
-    if (!FileIsPresent(history))
-        return;
-    for (int attempt = 1; attempt <= 99; ++attempt) {
-        const QString aside = folder + historyAsideName(now, attempt);
-        // Never over an existing file: rename refuses a name that is taken.
-        if (QFile::rename(history, aside))
-            return;
-        if (!QFileInfo::exists(aside))
-            break;
+    const QString path = settingsFilePath();
+    if (!FileIsPresent(path))
+        return gameConfig;
+    const std::optional<GameConfig> current = readWholeSettings(path);
+    if (!current) {
+        keepSettingsBackup(path);
+        return gameConfig;
     }
-    raiseFailure(FailureNumber::PathFileAccess);
+    return mergedSettings(*current, settingsBaseline, gameConfig, overflow);
 }
 
 } // namespace
 
-QString settingsFilePath()
-{
-    return settingsFolder() + QLatin1String(SettingsFileName);
-}
-
-QString tossHistoryPath()
-{
-    return settingsFolder() + QLatin1String(TossHistoryFileName);
-}
-
-qint16 textToFlag(const QString &text)
-{
-    if (text.compare(u"True", Qt::CaseInsensitive) == 0)
-        return FlagTrue;
-    if (text.compare(u"False", Qt::CaseInsensitive) == 0)
-        return FlagFalse;
-    bool isNumber = false;
-    const double number = QLocale::c().toDouble(text, &isNumber);
-    if (!isNumber || !std::isfinite(number))
-        raiseFailure(FailureNumber::TypeMismatch);
-    return toFlag(number != 0);
-}
-
-qint16 textToInt16(const QString &text)
-{
-    qsizetype digits = 0;
-    if (text.startsWith(u'-') || text.startsWith(u'+'))
-        digits = 1;
-    if (digits == text.size())
-        raiseFailure(FailureNumber::TypeMismatch);
-    for (qsizetype i = digits; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            raiseFailure(FailureNumber::TypeMismatch);
-    }
-    bool fits = false;
-    const int number = text.toInt(&fits);
-    if (!fits || number < -32768 || number > 32767)
-        raiseFailure(FailureNumber::Overflow);
-    return qint16(number);
-}
-
 void LoadSettings()
 {
     backupKeptAtLoad.clear();
+    resetFinishedAtLoad = false;
     const QString path = settingsFilePath();
     // Waiting for the writers' lock lets a save in progress end, and keeps the
     // six values from coming from two different saves. Past the wait, read anyway.
     FileLock writers;
-    writers.lock(settingsFolder(), LoadLockWaitMs);
+    if (writers.lock(settingsFolder(), LoadLockWaitMs))
+        finishResetAtLoad(path);
 
     if (!FileIsPresent(path)) {
         gameConfig = GameConfig::defaults();
@@ -334,6 +160,11 @@ QString settingsBackupKeptAtLoad()
     return backupKeptAtLoad;
 }
 
+bool settingsResetFinishedAtLoad()
+{
+    return resetFinishedAtLoad;
+}
+
 GameConfig mergedSettings(const GameConfig &file, const GameConfig &baseline, const GameConfig &mine,
                           bool &overflow)
 {
@@ -347,51 +178,39 @@ GameConfig mergedSettings(const GameConfig &file, const GameConfig &baseline, co
     return merged;
 }
 
-QByteArray settingsFileText(const GameConfig &config)
+void resetStatistics(const QDateTime &now)
 {
-    // A line break read from "%CRLF%" goes back as the marker, so the file keeps its lines.
-    QString langue = config.Langue;
-    langue.replace(QStringLiteral("\r\n"), QStringLiteral("%CRLF%"));
-
-    const QStringList lines = {
-        QStringLiteral("# Virolo v2. Configuration & Stat File"),
-        QStringLiteral("# ") + QString::fromUtf8(Product::Copyright),
-        QStringLiteral("# ") + QString::fromUtf8(Product::WebSite),
-        QStringLiteral("#"),
-        QStringLiteral("# please do not edit."),
-        QString(),
-        QStringLiteral("[") + SettingsConfigSection + QStringLiteral("]"),
-        QString(),
-        QStringLiteral("Langue=") + langue,
-        QStringLiteral("StatsAtStart=") + flagText(config.StatsAtStart),
-        QStringLiteral("UpdateAtStart=") + flagText(config.UpdateAtStart),
-        QString(),
-        QStringLiteral("[") + SettingsStatsSection + QStringLiteral("]"),
-        QStringLiteral("TirageTotal=") + QString::number(config.TirageTotal),
-        QStringLiteral("TirageDeBon=") + QString::number(config.TirageDeBon),
-        QStringLiteral("TirageDeFace=") + QString::number(config.TirageDeFace),
-    };
-    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    underWritersLock([&] {
+        const QString path = settingsFilePath();
+        if (FileIsPresent(path))
+            keepSettingsBackup(path);
+        resetStepDone(1);
+        // The options as a save would write them; the counts start over.
+        bool overflow = false;
+        const GameConfig record = withZeroCounts(recordToSave(overflow));
+        const QString aside = freeAsideName(now);
+        writeResetMarker(aside);
+        resetStepDone(2);
+        setHistoryAside(aside);
+        resetStepDone(3);
+        writeSettingsFile(record);
+        gameConfig = record;
+        settingsBaseline = record;
+        resetStepDone(4);
+        removeResetMarker();
+        resetStepDone(5);
+    });
 }
 
 void SaveSettings()
 {
-    saveUnderLock(SaveKind::Merge);
-}
-
-QString historyAsideName(const QDateTime &now, int attempt)
-{
-    QString name = QStringLiteral("Virolo v2 tosses ") + now.toString(QStringLiteral("yyyy-MM-dd HHmmss"));
-    if (attempt > 1)
-        name += QStringLiteral(" (%1)").arg(attempt);
-    return name + QStringLiteral(".csv");
-}
-
-void resetStatistics(const QDateTime &now)
-{
-    saveUnderLock(SaveKind::ZeroCounts, [&](const QString &path) {
-        if (FileIsPresent(path))
-            keepBackupOf(path);
-        setHistoryAside(now);
+    underWritersLock([] {
+        bool overflow = false;
+        const GameConfig record = recordToSave(overflow);
+        writeSettingsFile(record);
+        gameConfig = record;
+        settingsBaseline = record;
+        if (overflow)
+            raiseFailure(FailureNumber::Overflow);
     });
 }

@@ -5,7 +5,6 @@
 #include "settings/settingsfile.h"
 #include "engine/tosshistory.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <utility>
@@ -20,7 +19,7 @@ void appendToTossHistory(CoinSide guess, const TossOutcome &outcome, const QDate
     const PlayedToss toss{when.toSecsSinceEpoch(), guess, outcome.side, outcome.right};
     const QString path = tossHistoryPath();
     // The first toss of a first run comes before any settings save made the folder.
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())
+    if (!makeFolderDurably(QFileInfo(path).absolutePath())
         || !appendLineDurably(path, TossHistoryHeader, tossHistoryLine(toss)))
         raiseFailure(FailureNumber::DeviceIO);
 }

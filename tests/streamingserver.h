@@ -19,6 +19,7 @@ public:
         bool chunked = false;     // in chunked transfer encoding
         qint64 pieceBytes = 64 * 1024;
         int intervalMs = 0;       // between pieces; 0: as fast as the client reads
+        QByteArray filler = "x";  // what the body repeats: header lines make a head without end
     };
 
     explicit StreamingServer(Plan plan)
@@ -73,7 +74,7 @@ private:
             return;
         }
         const qint64 size = qMin(m_plan.pieceBytes, m_plan.bodyBytes - m_sent);
-        const QByteArray piece(size, 'x');
+        const QByteArray piece = m_plan.filler.repeated(size / m_plan.filler.size() + 1).first(size);
         if (m_plan.chunked)
             m_socket->write(QByteArray::number(size, 16) + "\r\n" + piece + "\r\n");
         else

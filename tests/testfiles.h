@@ -19,3 +19,14 @@ inline QByteArray readBytes(const QString &path)
         return {};
     return file.readAll();
 }
+
+// The languages that the build lays beside the game: its language files'
+// names without ".lng".
+inline QStringList shippedLanguages()
+{
+    const QDir folder(qEnvironmentVariable("VIROLO_APP_DIR") + QStringLiteral("/Langues"));
+    QStringList names = folder.entryList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name);
+    for (QString &name : names)
+        name.chop(4);
+    return names;
+}

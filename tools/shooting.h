@@ -17,6 +17,8 @@ namespace Shooting {
 
 inline QString outputFolder;
 inline QString prefix;
+// The pictures to save, by name; empty for all of them.
+inline QStringList wanted;
 
 // Lets the windows draw and the window manager frame them.
 inline void settle(int ms = 300)
@@ -30,6 +32,8 @@ inline void settle(int ms = 300)
 // Saves that part of the screen as OUTPUT_FOLDER/PREFIX-name.png.
 inline void shoot(const QRect &area, const QString &name)
 {
+    if (!wanted.isEmpty() && !wanted.contains(name))
+        return;
     settle();
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect onScreen = area.intersected(screen->geometry());
@@ -57,16 +61,18 @@ Window *openedWindow()
     return nullptr;
 }
 
-// Reads OUTPUT_FOLDER PREFIX and sets the game up on the build tree's own
-// files. False, with the usage printed, when the arguments are missing.
+// Reads OUTPUT_FOLDER PREFIX [NAME,NAME...] and sets the game up on the build
+// tree's own files. False, with the usage printed, when the arguments are missing.
 inline bool setUp(int argc, char *argv[], const char *program)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER PREFIX\n", program);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER PREFIX [PICTURE,PICTURE...]\n", program);
         return false;
     }
     outputFolder = QString::fromLocal8Bit(argv[1]);
     prefix = QString::fromLocal8Bit(argv[2]);
+    if (argc > 3)
+        wanted = QString::fromLocal8Bit(argv[3]).split(u',', Qt::SkipEmptyParts);
     QDir().mkpath(outputFolder);
     setApplicationFolder(QStringLiteral(VIROLO_APP_DIR));
     setUpApplication();

@@ -32,6 +32,7 @@ void Game::start()
         m_window->langues();
     });
     tellAboutBackup();
+    tellAboutFinishedReset();
     m_started = true;
     // A request to end that came during the start-up is carried out now that
     // it is over, so that the shutdown saves what the start-up read.
@@ -49,6 +50,16 @@ void Game::tellAboutBackup()
     Dialogs::inform(Dialogs::Icon::Information, LangTextOrEnglish(MainSection, QStringLiteral("BackupTitre")),
                     LangTextOrEnglish(MainSection, QStringLiteral("BackupMess")) + QStringLiteral("\r\n")
                         + QDir::toNativeSeparators(backup));
+}
+
+// A reset that the last run began but could not end has been ended now: the
+// player asked for it, and learns that it is done.
+void Game::tellAboutFinishedReset()
+{
+    if (!settingsResetFinishedAtLoad())
+        return;
+    Dialogs::inform(Dialogs::Icon::Information, LangTextOrEnglish(MainSection, QStringLiteral("ResetTitre")),
+                    LangTextOrEnglish(MainSection, QStringLiteral("ResetFiniMess")));
 }
 
 void Game::shutDown()

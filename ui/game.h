@@ -31,6 +31,7 @@ public:
 
 private:
     void tellAboutBackup();
+    void tellAboutFinishedReset();
 
     // Made by the game and gone with it, after its shutdown has run.
     std::unique_ptr<MainWindow> m_window;

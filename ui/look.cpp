@@ -7,11 +7,14 @@
 #include <QEvent>
 #include <QFocusFrame>
 #include <QFontDatabase>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -213,10 +216,43 @@ void setOuterWidth(QWidget *window, int pixels)
     window->setFixedWidth(pixels - frame);
 }
 
+QRect buttonCaptionArea(const QPushButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    if (button->isDefault())
+        option.features |= QStyleOptionButton::DefaultButton;
+    if (button->autoDefault())
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+}
+
+int captionWidth(const QWidget *control)
+{
+    const auto *button = qobject_cast<const QPushButton *>(control);
+    if (!button)
+        return control->sizeHint().width();
+    const int frame = button->width() - buttonCaptionArea(button).width();
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() + frame + margin;
+}
+
 void widenToFit(QWidget *widget, int baseWidth, int rightLimit)
 {
-    const int wanted = qMax(baseWidth, widget->sizeHint().width());
+    const int wanted = qMax(baseWidth, captionWidth(widget));
     widget->resize(qMin(wanted, rightLimit - widget->x()), widget->height());
+}
+
+int menuTitlesWidth(const QMenuBar *bar)
+{
+    const QList<QAction *> titles = bar->actions();
+    if (titles.isEmpty())
+        return 0;
+    const QStyle *style = bar->style();
+    const int margin = style->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar)
+        + style->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar);
+    return bar->actionGeometry(titles.last()).right() + 1 + margin;
 }
 
 void nameForAssistiveTools(QWidget *control, const QString &caption, const QString &description)

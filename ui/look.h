@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+class QMenuBar;
+class QPushButton;
 class QWidget;
 
 // Sizes of the windows are kept in twips, as they were drawn: 1440 to the inch,
@@ -39,9 +41,22 @@ int leftEdgeOnScreen(const QWidget *window, int preferredLeft, int outerWidthPix
 int outerWidth(const QWidget *window);
 void setOuterWidth(QWidget *window, int pixels);
 
+// The area inside a push button where its style draws the caption, centred
+// and never shortened.
+QRect buttonCaptionArea(const QPushButton *button);
+
+// The width a control needs to show its caption whole. A push button's size
+// hint keeps a minimum width of the style's own, which the windows' drawn
+// buttons do not: its caption, its frame and the style's margin suffice.
+int captionWidth(const QWidget *control);
+
 // Widens a control whose caption is longer than its drawn width, up to the
 // x-coordinate rightLimit of its parent, so that no text is cut.
 void widenToFit(QWidget *widget, int baseWidth, int rightLimit);
+
+// The width a menu bar needs to show all its titles, up to its own margin
+// after the last one.
+int menuTitlesWidth(const QMenuBar *bar);
 
 // Gives a control the name and description that screen readers announce,
 // from its caption.

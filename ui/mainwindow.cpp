@@ -45,6 +45,17 @@ void addSeparator(QMenu *menu, const char *name)
     menu->addSeparator()->setObjectName(QLatin1String(name));
 }
 
+// The table and its controls where they were drawn, in twips.
+constexpr QSize TableTwips(2040, 945);
+constexpr QRect PileTwips(233, 120, 735, 255);
+constexpr QRect FaceTwips(1073, 120, 735, 255);
+constexpr QRect TossTwips(263, 480, 1455, 375);
+
+QRect inPixels(const QRect &twipsGeometry)
+{
+    return twipsRect(twipsGeometry.x(), twipsGeometry.y(), twipsGeometry.width(), twipsGeometry.height());
+}
+
 // Shows a window that may be hidden or behind others, without loading it again.
 void bringToFront(QWidget *window)
 {
@@ -72,23 +83,23 @@ void MainWindow::createTable()
 {
     auto *table = new QWidget(this);
     table->setObjectName(QStringLiteral("table"));
-    table->setFixedSize(twipsSize(2040, 945));
+    table->setFixedSize(twipsSize(TableTwips.width(), TableTwips.height()));
     paintGreen(table);
     setCentralWidget(table);
 
     m_pile = new QRadioButton(QStringLiteral("&Pile"), table);
     m_pile->setObjectName(QStringLiteral("Pile"));
-    m_pile->setGeometry(twipsRect(233, 120, 735, 255));
+    m_pile->setGeometry(inPixels(PileTwips));
     m_pile->setChecked(true);
     m_face = new QRadioButton(QStringLiteral("&Face"), table);
     m_face->setObjectName(QStringLiteral("Face"));
-    m_face->setGeometry(twipsRect(1073, 120, 735, 255));
+    m_face->setGeometry(inPixels(FaceTwips));
     for (QRadioButton *choice : {m_pile, m_face})
         paintGreen(choice);
 
     m_toss = new QPushButton(QStringLiteral("&Lancer la Pi\u00E8ce"), table);
     m_toss->setObjectName(QStringLiteral("lancer"));
-    m_toss->setGeometry(twipsRect(263, 480, 1455, 375));
+    m_toss->setGeometry(inPixels(TossTwips));
     m_toss->setDefault(true);
 
     setTabOrder(m_pile, m_face);
@@ -174,15 +185,31 @@ void MainWindow::langues()
         m_toss->setText(mainText("Lancer"));
         m_pile->setText(mainText("Pile"));
         m_face->setText(mainText("Face"));
-        // Longer captions than the French ones get the room they need.
-        const int tableWidth = centralWidget()->width();
-        widenToFit(m_pile, twips(735), m_face->x());
-        widenToFit(m_face, twips(735), tableWidth);
+        fitTable();
         for (QAbstractButton *button : {static_cast<QAbstractButton *>(m_toss),
                                         static_cast<QAbstractButton *>(m_pile),
                                         static_cast<QAbstractButton *>(m_face)})
             nameForAssistiveTools(button, button->text());
     });
+}
+
+// Captions longer than the French ones get the room they need: a side's
+// caption widens into the space beside it, and menu titles wider than the
+// table widen the window, with the table's controls kept in its middle.
+void MainWindow::fitTable()
+{
+    const int drawnWidth = twips(TableTwips.width());
+    const int width = qMax(drawnWidth, menuTitlesWidth(menuBar()));
+    const int shift = (width - drawnWidth) / 2;
+    centralWidget()->setFixedWidth(width);
+    m_pile->setGeometry(inPixels(PileTwips).translated(shift, 0));
+    m_face->setGeometry(inPixels(FaceTwips).translated(shift, 0));
+    m_toss->setGeometry(inPixels(TossTwips).translated(shift, 0));
+    widenToFit(m_pile, m_pile->width(), m_face->x());
+    widenToFit(m_face, m_face->width(), width);
+    setFixedSize(sizeHint());
+    if (!isVisible())
+        centreOnScreen(this);
 }
 
 void MainWindow::toss()

@@ -57,6 +57,7 @@ protected:
 private:
     void createTable();
     void createMenus();
+    void fitTable();
 
     void askOption(qint16 &flag, QAction *item, const char *questionKey);
     void resetStatisticsAsked();

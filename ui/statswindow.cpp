@@ -196,6 +196,8 @@ void StatsWindow::load()
     m_close->setText(statsText("BtnFermer"));
     m_lessGraph->setText(QStringLiteral("<- ") + statsText("Graph"));
     m_graph->setText(statsText("Graph") + QStringLiteral(" ->"));
+    // A caption longer than the French one takes room from the gap beside it.
+    widenToFit(m_close, twips(735), m_graph->x() - twips(60));
     nameControls();
     calcul();
 }

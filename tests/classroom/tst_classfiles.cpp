@@ -42,6 +42,10 @@ private slots:
         QVERIFY(opening.contains("# mode: real\n"));
         QVERIFY(opening.contains("# started: 2027-01-15T08:00:00.000Z\n"));
         QVERIFY(opening.endsWith("\ntime,pupil,guess,side,right,coin\n"));
+        for (const QByteArray &line : opening.split('\n')) {
+            if (line.startsWith('#'))
+                QVERIFY2(!line.contains(',') && !line.contains(';'), line.constData());
+        }
         QCOMPARE(classFileName(QDateTime(QDate(2027, 1, 15), QTime(9, 5, 7))),
                  QStringLiteral("Virolo v2 class 2027-01-15 090507.csv"));
     }
@@ -166,18 +170,19 @@ private slots:
         QTest::addColumn<int>("form");
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QByteArray>("expected");
+        const QByteArray notes = "# class K7PQ2M with the seed 42\n";
         const QByteArray plainRows = "n,time,pupil,guess,side,right,coin,faces,share,funnel_low,funnel_high\n"
                                      "1,2027-01-15T08:00:00.001Z,'=1+1,Face,Face,1,virtual,1,1,0,1\n"
                                      "2,2027-01-15T08:00:00.003Z,\"Lou, 2\",Pile,Face,0,real,2,1,0,1\n";
-        QTest::newRow("plain") << int(CsvForm::Plain) << QLocale::c() << plainRows;
+        QTest::newRow("plain") << int(CsvForm::Plain) << QLocale(QLocale::French) << notes + plainRows;
         QTest::newRow("spreadsheet in English") << int(CsvForm::Spreadsheet) << QLocale(QLocale::English)
-                                                << QByteArray("\xEF\xBB\xBF") + plainRows;
+                                                << QByteArray("\xEF\xBB\xBF") + notes + plainRows;
         QTest::newRow("spreadsheet in French")
             << int(CsvForm::Spreadsheet) << QLocale(QLocale::French)
-            << QByteArray("\xEF\xBB\xBF"
-                          "n;time;pupil;guess;side;right;coin;faces;share;funnel_low;funnel_high\n"
-                          "1;2027-01-15T08:00:00.001Z;'=1+1;Face;Face;1;virtual;1;1;0;1\n"
-                          "2;2027-01-15T08:00:00.003Z;\"Lou, 2\";Pile;Face;0;real;2;1;0;1\n");
+            << QByteArray("\xEF\xBB\xBF") + notes
+                   + "n;time;pupil;guess;side;right;coin;faces;share;funnel_low;funnel_high\n"
+                     "1;2027-01-15T08:00:00.001Z;'=1+1;Face;Face;1;virtual;1;1;0;1\n"
+                     "2;2027-01-15T08:00:00.003Z;\"Lou, 2\";Pile;Face;0;real;2;1;0;1\n";
     }
 
     void exports()
@@ -191,9 +196,14 @@ private slots:
                          toss(2, QStringLiteral("Gone"), CoinSide::Face, CoinSide::Face),
                          toss(3, QStringLiteral("Lou, 2"), CoinSide::Pile, CoinSide::Face, ClassMode::Real)};
         record.removed = {QStringLiteral("Gone")};
-        const QByteArray text = classExportText(record, CsvForm(form), locale);
-        QVERIFY2(text.endsWith(expected), text.constData());
-        QCOMPARE(text.startsWith("# class K7PQ2M, seed 42\n"), CsvForm(form) == CsvForm::Plain);
+        const QByteArray text = classExportText(record, csvStyle(CsvForm(form), locale));
+        QVERIFY2(text.startsWith(expected.left(expected.indexOf('\n') + 1)), text.constData());
+        QVERIFY2(text.endsWith(expected.sliced(expected.indexOf("\nn") + 1)), text.constData());
+        // No spreadsheet splits the "#" lines into cells.
+        for (const QByteArray &line : text.split('\n')) {
+            if (line.contains('#'))
+                QVERIFY2(!line.contains(',') && !line.contains(';'), line.constData());
+        }
     }
 
     void sharesInTheSpreadsheetFormUseTheLanguagesDecimals()
@@ -201,10 +211,11 @@ private slots:
         ClassRecord record;
         for (int i = 0; i < 30; ++i)
             record.tosses.append(toss(i, QStringLiteral("Léa"), CoinSide::Face, i % 3 ? CoinSide::Face : CoinSide::Pile));
-        const QList<QByteArray> lines = classExportText(record, CsvForm::Spreadsheet, QLocale(QLocale::French)).split('\n');
+        const QList<QByteArray> lines =
+            classExportText(record, csvStyle(CsvForm::Spreadsheet, QLocale(QLocale::French))).split('\n');
         // 20 faces of 30: the share, and the funnel 0.5 ± 1.96·√(0.25/30).
-        QVERIFY2(lines.at(30).endsWith(";virtual;20;0,6666666666666666;0,32107729788164574;0,6789227021183543"),
-                 lines.at(30).constData());
+        QVERIFY2(lines.at(32).endsWith(";virtual;20;0,6666666666666666;0,32107729788164574;0,6789227021183543"),
+                 lines.at(32).constData());
     }
 };
 

@@ -144,6 +144,9 @@ private slots:
                                    << QByteArray("text/css; charset=utf-8") << QByteArray("box-sizing");
         QTest::newRow("its script") << QByteArray("GET /page.js HTTP/1.1\r\nHost: x\r\n\r\n")
                                     << QByteArray("text/javascript; charset=utf-8") << QByteArray("textContent");
+        QTest::newRow("German by the browser's languages")
+            << QByteArray("GET / HTTP/1.1\r\nHost: x\r\nAccept-Language: ru, de-AT;q=0.9, fr;q=0.5\r\n\r\n")
+            << QByteArray("text/html; charset=utf-8") << QByteArray("<title>Deutsch/PageTitre</title>");
         QTest::newRow("HEAD: the head alone") << QByteArray("HEAD / HTTP/1.1\r\nHost: x\r\n\r\n")
                                               << QByteArray("text/html; charset=utf-8") << QByteArray();
     }

@@ -4,7 +4,6 @@
 #include "classroom/classfile.h"
 #include "classroom/classsession.h"
 #include "classroom/classstate.h"
-#include "classroom/classverdict.h"
 #include "engine/labgenerator.h"
 #include "testfiles.h"
 
@@ -406,23 +405,8 @@ private slots:
         QCOMPARE(guesses.againstRun, (HitCount{0, 1}));
         QCOMPARE(guesses.withRun, (HitCount{1, 1}));
         QCOMPARE(guesses.longestRightStreak, 3u);
-        QCOMPARE(classVerdictText(guesses, plainEnglishLabWordingFor()).section(u'\n', 0, 0),
-                 QStringLiteral("Right guesses: 4 of 8 (50.0%) · by pure chance, 95% of players score between "
-                                "15.4% and 84.6%"));
     }
 
-private:
-    static Wording plainEnglishLabWordingFor()
-    {
-        return Wording([](const QString &key) {
-            static const QHash<QString, QString> texts = {
-                {"SommairePourcent", "%1%"},
-                {"HistoJustes", "Right guesses: %1 of %2 (%3) · by pure chance, 95% of players score between %4 and %5"},
-                {"HistoSerie", "After a run of %1 or more: against %2 of %3 (%4); with %5 of %6 (%7)"},
-                {"HistoPlusLongue", "Longest run of right guesses: %1"}};
-            return texts.value(key);
-        }, QLocale::c());
-    }
 };
 
 QTEST_GUILESS_MAIN(TestClassSession)

@@ -99,11 +99,7 @@ private slots:
     // As the game's first window does.
     void initTestCase() { installAccessibleRoles(); }
 
-    void cleanup()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            delete widget;
-    }
+    void cleanup() { deleteWindows(); }
 
     void itListensAndShowsHowToJoin()
     {
@@ -273,9 +269,11 @@ private slots:
         const QByteArray plain = readBytes(out.filePath(QStringLiteral("plain.csv")));
         const QByteArray sheet = readBytes(out.filePath(QStringLiteral("sheet.csv")));
         QVERIFY(plain.startsWith("# class "));
+        QVERIFY(plain.contains("\nn,time,pupil,"));
         QCOMPARE(plain.count('\n'), 2 + 1 + 3);
-        QVERIFY(sheet.startsWith("\xEF\xBB\xBFn;time;pupil;"));
-        QCOMPARE(sheet.count('\n'), 1 + 3);
+        QVERIFY(sheet.startsWith("\xEF\xBB\xBF# class "));
+        QVERIFY(sheet.contains("\nn;time;pupil;"));
+        QCOMPARE(sheet.count('\n'), 2 + 1 + 3);
     }
 
     void theProjectorIsLargeAndF11OrEscapeLeavesIt()

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <optional>
 
 namespace {
@@ -77,12 +79,21 @@ private slots:
         QTest::newRow("csv in a missing folder") << QStringList{"--simulate", "10", "--csv", "@/missing/run.csv"};
         QTest::newRow("csv is a folder") << QStringList{"--simulate", "10", "--csv", "@"};
         QTest::newRow("csv without a name") << QStringList{"--simulate", "10", "--csv", ""};
+        QTest::newRow("csv is a FIFO") << QStringList{"--simulate", "10", "--csv", "@/fifo"};
+        QTest::newRow("no samples") << QStringList{"--simulate", "10", "--samples", "0"};
+        QTest::newRow("more than 10^6 samples") << QStringList{"--simulate", "10", "--samples", "1000001"};
+        QTest::newRow("samples not a number") << QStringList{"--simulate", "10", "--samples", "many"};
+        QTest::newRow("samples of more than 10^18 tosses in all")
+            << QStringList{"--simulate", "1000000000000000", "--samples", "1001"};
     }
 
     void badInput()
     {
         QFETCH(QStringList, arguments);
         QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("fifo"));
+        if (arguments.contains(QStringLiteral("@/fifo")))
+            QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0644) == 0);
         arguments.replaceInStrings(QStringLiteral("@"), dir.path());
         if (!arguments.contains(QStringLiteral("--csv")))
             arguments << QStringLiteral("--csv") << dir.filePath(QStringLiteral("run.csv"));
@@ -93,7 +104,13 @@ private slots:
         QVERIFY2(outcome.err.startsWith(QStringLiteral("virolo: ")), qPrintable(outcome.err));
         QCOMPARE(outcome.err.count(QLatin1Char('\n')), 1);
         QVERIFY(outcome.err.endsWith(QLatin1Char('\n')));
-        QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::NoDotAndDotDot).isEmpty());
+        QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::AllDirs | QDir::System
+                                                      | QDir::NoDotAndDotDot);
+        if (QFileInfo::exists(fifo)) {
+            QVERIFY(QFileInfo(fifo).isFile() == false);
+            left.removeAll(QStringLiteral("fifo"));
+        }
+        QCOMPARE(left, QStringList());
     }
 
     void largestCountIsAccepted()
@@ -121,12 +138,32 @@ private slots:
         QCOMPARE(outcome.status, 0);
         QCOMPARE(outcome.err, QString());
         QCOMPARE(outcome.out,
-                 QStringLiteral("n = 16 · heads 4 (25.00%) · 95%: 25.50%–74.50% · heads − n/2 = -4 · "
+                 QStringLiteral("n = 16 · heads 4 (25.00%) · 95% funnel at each n: 25.50%–74.50% · "
+                                "outside it at 1 of 16 checkpoints (6.3%) · heads − n/2 = -4 · "
                                 "current run 8 · longest 8 (expected ≈ 4.3)\n"
                                 "seed = 1 · p = 0.5\n"));
         LabRun run(1, 50);
         run.toss(16);
         QCOMPARE(readBytes(path), labCsvText(run));
+    }
+
+    // K samples of N: one line, and the CSV of the samples, which are the
+    // run with that seed cut into pieces.
+    void samplesWithCsv()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("samples.csv"));
+        const Outcome outcome = simulate({QStringLiteral("--simulate"), QStringLiteral("1000"), QStringLiteral("--samples"),
+                                          QStringLiteral("1000"), QStringLiteral("--seed"), QStringLiteral("1"),
+                                          QStringLiteral("--csv"), path});
+        QCOMPARE(outcome.status, 0);
+        QCOMPARE(outcome.err, QString());
+        LabSamples samples(1, 50, 1000);
+        samples.draw(1000);
+        QCOMPARE(outcome.out, QStringLiteral("1000 samples of n = 1000 · inside the 95% interval 46.90%–53.10%: "
+                                             "946 (94.6%) · seed = 1 · p = 0.5\n"));
+        QCOMPARE(samples.inside(), quint64(946));
+        QCOMPARE(readBytes(path), samplesCsvText(samples));
     }
 
     void aFreshSeedIsPrintedAndRepeatsTheRun()

@@ -9,6 +9,7 @@
 
 Q_DECLARE_METATYPE(LabCheckpoint)
 Q_DECLARE_METATYPE(Wording)
+Q_DECLARE_METATYPE(FunnelVisits)
 
 namespace {
 
@@ -18,7 +19,10 @@ Wording frenchWording()
         {QStringLiteral("PhraseN"), QStringLiteral("n = %1")},
         {QStringLiteral("PhraseFaces"), QStringLiteral("Face %1 (%2)")},
         {QStringLiteral("SommairePourcent"), QStringLiteral("%1\u00a0%")},
-        {QStringLiteral("SommaireEntonnoir"), QStringLiteral("95\u00a0% : %1–%2")},
+        {QStringLiteral("PhraseEntonnoir"), QStringLiteral("entonnoir à 95\u00a0% à chaque n : %1–%2")},
+        {QStringLiteral("PhraseHorsEntonnoir"),
+         QStringLiteral("hors de l'entonnoir à %1 sur %2 point de contrôle (%3)|hors de l'entonnoir à %1 sur %2 "
+                        "points de contrôle (%3)")},
         {QStringLiteral("PhraseEcartDemi"), QStringLiteral("Face − n/2 = %1")},
         {QStringLiteral("PhraseSerie"), QStringLiteral("série en cours %1")},
         {QStringLiteral("PhraseLongue"), QStringLiteral("plus longue %1 (attendue ≈ %2)")},
@@ -70,29 +74,103 @@ private slots:
         QVERIFY(close(differenceBand(faceProbability(percentFace), n), band));
     }
 
-    void expectedLongestRun_data()
+    // The band of Face − n·p never reaches past what can happen: −n·p with
+    // no Face, n·(1 − p) with nothing else.
+    void bandIsClipped_data()
     {
-        QTest::addColumn<double>("p");
+        QTest::addColumn<int>("percentFace");
         QTest::addColumn<quint64>("n");
-        QTest::addColumn<double>("expected");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
 
-        QTest::newRow("fair, 1024 tosses: log2 n + 1/3") << 0.5 << quint64(1024) << 10 + 1.0 / 3;
-        QTest::newRow("fair, a million") << 0.5 << quint64(1000000) << 20.264901902657506;
-        QTest::newRow("p = 0.7, a million: Schilling") << 0.7 << quint64(1000000) << 36.47695518753725;
-        QTest::newRow("p = 0.3: the likelier side, Pile") << 0.3 << quint64(1000000) << 36.47695518753725;
-        QTest::newRow("p = 0.99, a billion") << 0.99 << quint64(1000000000) << 1660.6694931610925;
-        QTest::newRow("fair, one toss: never below 1") << 0.5 << quint64(1) << 1.0;
-        QTest::newRow("p = 0.99, ten tosses: never below 1") << 0.99 << quint64(10) << 1.0;
-        QTest::newRow("before the first toss") << 0.5 << quint64(0) << 0.0;
+        QTest::newRow("one fair toss") << 50 << quint64(1) << -0.5 << 0.5;
+        QTest::newRow("p = 0.01, 10 tosses: clipped below only")
+            << 1 << quint64(10) << -0.1 << 1.96 * std::sqrt(10 * 0.0099);
+        QTest::newRow("p = 0.99, 10 tosses: clipped above only")
+            << 99 << quint64(10) << -1.96 * std::sqrt(10 * 0.0099) << 0.1;
+        QTest::newRow("fair, a million: not clipped") << 50 << quint64(1000000) << -980.0 << 980.0;
     }
 
-    void expectedLongestRun()
+    void bandIsClipped()
     {
-        QFETCH(double, p);
+        QFETCH(int, percentFace);
         QFETCH(quint64, n);
-        QFETCH(double, expected);
-        QVERIFY2(close(::expectedLongestRun(p, n), expected),
-                 qPrintable(QString::number(::expectedLongestRun(p, n), 'g', 17)));
+        const DifferenceRange band = differenceRange(faceProbability(percentFace), n);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QVERIFY2(close(band.low, low), qPrintable(QString::number(band.low, 'g', 17)));
+        QVERIFY2(close(band.high, high), qPrintable(QString::number(band.high, 'g', 17)));
+    }
+
+    // The closed funnel in whole Faces: a share exactly at an end is inside.
+    void funnelFaces_data()
+    {
+        QTest::addColumn<quint64>("n");
+        QTest::addColumn<int>("percentFace");
+        QTest::addColumn<quint64>("low");
+        QTest::addColumn<quint64>("high");
+
+        QTest::newRow("one toss") << quint64(1) << 50 << quint64(0) << quint64(1);
+        QTest::newRow("a hundred") << quint64(100) << 50 << quint64(41) << quint64(59);
+        // 30625 = 175²: 1.96·√(30625/4) = 171.5 exactly, and 15312.5 ± 171.5
+        // falls on whole Faces, the funnel's ends.
+        QTest::newRow("ends on whole Faces") << quint64(30625) << 50 << quint64(15141) << quint64(15484);
+        QTest::newRow("p = 0.01, ten tosses: from no Face") << quint64(10) << 1 << quint64(0) << quint64(0);
+        QTest::newRow("the largest n") << ~quint64(0) << 50 << quint64(9223372032645707858ULL)
+                                       << quint64(9223372041063843757ULL);
+        QTest::newRow("nothing tossed: empty") << quint64(0) << 50 << quint64(1) << quint64(0);
+    }
+
+    void funnelFaces()
+    {
+        QFETCH(quint64, n);
+        QFETCH(int, percentFace);
+        QFETCH(quint64, low);
+        QFETCH(quint64, high);
+        QCOMPARE(::funnelFaces(n, percentFace), (FaceRange{low, high}));
+    }
+
+    // A share is written with as many decimals as keep it apart from the
+    // funnel's ends; the ends themselves are apart already.
+    void percentDecimals_data()
+    {
+        QTest::addColumn<quint64>("n");
+        QTest::addColumn<quint64>("faces");
+        QTest::addColumn<int>("percentFace");
+        QTest::addColumn<int>("decimals");
+
+        QTest::newRow("inside, well apart") << quint64(1000000) << quint64(500123) << 50 << 2;
+        // 70.0905 % against a funnel end of 70.0898 %: both read 70.09 %.
+        QTest::newRow("share and end alike in two decimals") << quint64(1000000) << quint64(700905) << 70 << 3;
+        QTest::newRow("a billion: the ends need three") << quint64(1000000000) << quint64(500012345) << 50 << 3;
+    }
+
+    void percentDecimals()
+    {
+        QFETCH(quint64, n);
+        QFETCH(quint64, faces);
+        QFETCH(int, percentFace);
+        const double share = double(faces) / double(n);
+        const ShareFunnel funnel = shareFunnel(faceProbability(percentFace), n);
+        const int decimals = ::percentDecimals(funnel, share);
+        QTEST(decimals, "decimals");
+        const auto text = [decimals](double value) { return QString::number(100 * value, 'f', decimals); };
+        QVERIFY(text(share) != text(funnel.low) && text(share) != text(funnel.high));
+        QVERIFY(text(funnel.low) != text(funnel.high));
+    }
+
+    void funnelVisits()
+    {
+        // Face, Face, Pile: each share inside its funnel.
+        const QList<LabCheckpoint> inside = {{1, 1, 1, 1, CoinSide::Face}, {2, 2, 2, 2, CoinSide::Face},
+                                             {3, 2, 2, 1, CoinSide::Pile}};
+        QCOMPARE(::funnelVisits(inside, 50), (FunnelVisits{0, 3}));
+        QList<LabCheckpoint> noFace;
+        for (quint64 n = 1; n <= 10; ++n)
+            noFace.append({n, 0, n, n, CoinSide::Pile});
+        // No Face is inside up to n = 3 (0.5 − 1.96·√(0.25/n) ≤ 0), outside from 4 on.
+        QCOMPARE(::funnelVisits(noFace, 50), (FunnelVisits{7, 10}));
+        QCOMPARE(::funnelVisits({}, 50), FunnelVisits());
     }
 
     void faceMinusNp_data()
@@ -140,30 +218,52 @@ private slots:
         QTest::addColumn<LabCheckpoint>("now");
         QTest::addColumn<int>("percentFace");
         QTest::addColumn<Wording>("words");
+        QTest::addColumn<FunnelVisits>("visits");
         QTest::addColumn<QString>("summary");
 
         const LabCheckpoint million{1000000, 500123, 21, 3, CoinSide::Face};
         const QLocale french(QLocale::French, QLocale::France);
         const QString group = french.groupSeparator();
+        const FunnelVisits visits{120, 6400};
         QTest::newRow("French")
-            << million << 50 << frenchWording()
+            << million << 50 << frenchWording() << visits
             << QStringLiteral("n = 1") + group + "000" + group + "000 · Face 500" + group
-                   + QStringLiteral("123 (50,01\u00a0%) · 95\u00a0% : 49,90\u00a0%–50,10\u00a0% · "
-                                    "Face − n/2 = +123 · série en cours 3 · plus longue 21 (attendue ≈ 20,3)");
+                   + QStringLiteral("123 (50,01\u00a0%) · entonnoir à 95\u00a0% à chaque n : 49,90\u00a0%–50,10\u00a0% · "
+                                    "hors de l'entonnoir à 120 sur 6")
+                   + group
+                   + QStringLiteral("400 points de contrôle (1,9\u00a0%) · Face − n/2 = +123 · série en cours 3 · "
+                                    "plus longue 21 (attendue ≈ 20,3)");
         QTest::newRow("C locale, English words")
-            << million << 50 << plainEnglishLabWording()
-            << QStringLiteral("n = 1000000 · heads 500123 (50.01%) · 95%: 49.90%–50.10% · heads − n/2 = +123 · "
+            << million << 50 << plainEnglishLabWording() << visits
+            << QStringLiteral("n = 1000000 · heads 500123 (50.01%) · 95% funnel at each n: 49.90%–50.10% · "
+                              "outside it at 120 of 6400 checkpoints (1.9%) · heads − n/2 = +123 · "
                               "current run 3 · longest 21 (expected ≈ 20.3)");
-        QTest::newRow("p = 0.37: n·p, Schilling's expected run")
-            << LabCheckpoint{1000, 389, 12, 2, CoinSide::Pile} << 37 << plainEnglishLabWording()
-            << QStringLiteral("n = 1000 · heads 389 (38.90%) · 95%: 34.01%–39.99% · heads − n·p = +19 · "
-                              "current run 2 · longest 12 (expected ≈ 13.5)");
+        QTest::newRow("one checkpoint: the singular")
+            << LabCheckpoint{1, 0, 1, 1, CoinSide::Pile} << 50 << plainEnglishLabWording() << FunnelVisits{0, 1}
+            << QStringLiteral("n = 1 · heads 0 (0.00%) · 95% funnel at each n: 0.00%–100.00% · "
+                              "outside it at 0 of 1 checkpoint (0.0%) · heads − n/2 = -0.5 · "
+                              "current run 1 · longest 1 (expected ≈ 1.0)");
+        QTest::newRow("one checkpoint out of thousands: more decimals than zero")
+            << million << 50 << plainEnglishLabWording() << FunnelVisits{1, 3700}
+            << QStringLiteral("n = 1000000 · heads 500123 (50.01%) · 95% funnel at each n: 49.90%–50.10% · "
+                              "outside it at 1 of 3700 checkpoints (0.03%) · heads − n/2 = +123 · "
+                              "current run 3 · longest 21 (expected ≈ 20.3)");
+        QTest::newRow("p = 0.37: n·p, the exact expected run, no checkpoints counted")
+            << LabCheckpoint{1000, 389, 12, 2, CoinSide::Pile} << 37 << plainEnglishLabWording() << FunnelVisits()
+            << QStringLiteral("n = 1000 · heads 389 (38.90%) · 95% funnel at each n: 34.01%–39.99% · "
+                              "heads − n·p = +19 · current run 2 · longest 12 (expected ≈ 13.6)");
+        QTest::newRow("a share that would read as the funnel's end gets a third decimal")
+            << LabCheckpoint{1000000, 700905, 40, 2, CoinSide::Face} << 70 << plainEnglishLabWording()
+            << FunnelVisits()
+            << QStringLiteral("n = 1000000 · heads 700905 (70.091%) · 95% funnel at each n: 69.910%–70.090% · "
+                              "heads − n·p = +905 · current run 2 · longest 40 (expected ≈ 36.5)");
         QTest::newRow("a billion: a third decimal keeps the funnel's ends apart")
             << LabCheckpoint{1000000000, 500012345, 30, 1, CoinSide::Face} << 50 << plainEnglishLabWording()
-            << QStringLiteral("n = 1000000000 · heads 500012345 (50.001%) · 95%: 49.997%–50.003% · "
+            << FunnelVisits()
+            << QStringLiteral("n = 1000000000 · heads 500012345 (50.001%) · 95% funnel at each n: 49.997%–50.003% · "
                               "heads − n/2 = +12345 · current run 1 · longest 30 (expected ≈ 30.2)");
         QTest::newRow("nothing tossed yet")
-            << LabCheckpoint{} << 50 << plainEnglishLabWording() << QStringLiteral("n = 0");
+            << LabCheckpoint{} << 50 << plainEnglishLabWording() << FunnelVisits{} << QStringLiteral("n = 0");
     }
 
     void summary()
@@ -171,7 +271,19 @@ private slots:
         QFETCH(LabCheckpoint, now);
         QFETCH(int, percentFace);
         QFETCH(Wording, words);
-        QTEST(labSummary(now, percentFace, words), "summary");
+        QFETCH(FunnelVisits, visits);
+        QTEST(labSummary(now, percentFace, words, visits), "summary");
+    }
+
+    // A run's summary counts its own checkpoints.
+    void summaryOfARun()
+    {
+        LabRun run(1, 50);
+        run.toss(5000);
+        const FunnelVisits visits = ::funnelVisits(run.checkpoints(), 50);
+        QCOMPARE(visits.checkpoints, quint64(run.checkpoints().size()));
+        QCOMPARE(labSummary(run, plainEnglishLabWording()),
+                 labSummary(run.now(), 50, plainEnglishLabWording(), visits));
     }
 
     void noChartBeforeTheFirstToss()

@@ -1,5 +1,8 @@
+#include "engine/durablefile.h"
 #include "engine/labhistory.h"
+#include "testfiles.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -24,7 +27,7 @@ private slots:
         QCOMPARE(analysis.withRun, HitCount());
         QCOMPARE(analysis.longestRightStreak, quint64(0));
         QCOMPARE(analysis.all.rate(), 0.0);
-        QCOMPARE(rightGuessRun({}).n(), quint64(0));
+        QCOMPARE(TossTally().rightGuesses().n(), quint64(0));
     }
 
     void gamblersFallacy()
@@ -72,15 +75,45 @@ private slots:
     void runsOverTheHistory()
     {
         using enum CoinSide;
-        const QList<PlayedToss> tosses = {played(Face, Face), played(Pile, Face), played(Pile, Pile)};
-        LabRun sides = LabRun::ofGivenSides();
-        sides.addSides(sidesOf(tosses));
-        QCOMPARE(sides.now(), (LabCheckpoint{3, 2, 2, 1, Pile}));
+        TossTally tally;
+        for (const PlayedToss &toss : {played(Face, Face), played(Pile, Face), played(Pile, Pile)})
+            tally.toss(toss);
+        QCOMPARE(tally.sides().now(), (LabCheckpoint{3, 2, 2, 1, Pile}));
 
-        const LabRun right = rightGuessRun(tosses);
+        const LabRun &right = tally.rightGuesses();
         QCOMPARE(right.n(), quint64(3));
         QCOMPARE(right.faces(), quint64(2));
         QCOMPARE(right.percentFace(), FairPercentFace);
+
+        tally.badLine();
+        QCOMPARE(tally.analysis().skippedLines, quint64(1));
+        tally.restart();
+        QCOMPARE(tally.sides().n(), quint64(0));
+        QCOMPARE(tally.analysis().skippedLines, quint64(0));
+    }
+
+    // The file is followed: what a look adds counts once, a rewrite counts
+    // anew, and memory holds checkpoints only.
+    void scanFollowsTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("tosses.csv"));
+        QByteArray content = TossHistoryHeader;
+        for (int i = 0; i < 3000; ++i)
+            content += tossHistoryLine({i, CoinSide::Face, i % 3 ? CoinSide::Face : CoinSide::Pile, i % 3 != 0});
+        writeBytes(path, content);
+        HistoryScan scan(path);
+        QCOMPARE(scan.update(), TossHistoryFollower::Read::FromTheTop);
+        QCOMPARE(scan.tally().analysis().all, (HitCount{2000, 3000}));
+        QCOMPARE(scan.tally().sides().checkpoints().size(), qsizetype(1000 + 200));
+
+        QVERIFY(appendLineDurably(path, TossHistoryHeader, tossHistoryLine({9, CoinSide::Pile, CoinSide::Pile, true})));
+        QCOMPARE(scan.update(), TossHistoryFollower::Read::Appended);
+        QCOMPARE(scan.tally().analysis().all, (HitCount{2001, 3001}));
+
+        writeBytes(path, QByteArray(TossHistoryHeader) + tossHistoryLine({0, CoinSide::Pile, CoinSide::Face, false}));
+        QCOMPARE(scan.update(), TossHistoryFollower::Read::FromTheTop);
+        QCOMPARE(scan.tally().analysis().all, (HitCount{0, 1}));
     }
 };
 

@@ -110,8 +110,9 @@ private slots:
         QCOMPARE(ns, expected);
     }
 
-    // The engine's branch-free loop, cut at checkpoints and chunks, must count
-    // exactly what the plain loop counts.
+    // The engine's loop over words of 64 tosses, cut at checkpoints and
+    // chunks, must count exactly what the plain loop counts, whatever the
+    // length of the runs: within a word, across words, longer than a word.
     void matchesTossingOneByOne_data()
     {
         QTest::addColumn<quint64>("seed");
@@ -122,6 +123,9 @@ private slots:
         QTest::newRow("p = 0.01: long runs of Pile") << quint64(4) << 1 << quint64(200000);
         QTest::newRow("p = 0.99: long runs of Face") << quint64(5) << 99 << quint64(200000);
         QTest::newRow("seed 0") << quint64(0) << 37 << quint64(20000);
+        QTest::newRow("p = 0.65: record runs of 15 to 30 inside a word") << quint64(6) << 65 << quint64(1000000);
+        QTest::newRow("p = 0.2: record runs of 31 to 63 inside a word") << quint64(8) << 20 << quint64(1000000);
+        QTest::newRow("p = 0.9: runs across many words") << quint64(9) << 90 << quint64(1000000);
     }
 
     void matchesTossingOneByOne()

@@ -5,7 +5,12 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstring>
+#include <optional>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -21,6 +26,20 @@ QStringList othersIn(const QTemporaryDir &dir, const QString &keep)
                                                    | QDir::NoDotAndDotDot);
     names.removeAll(keep);
     return names;
+}
+
+// A UNIX socket bound at path; it stays as a file once its descriptor goes.
+bool bindSocket(const QByteArray &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (fd < 0 || size_t(path.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
 }
 
 // Writes are cut short past this many bytes of any file, as on a full disk.
@@ -44,6 +63,28 @@ public:
 private:
     rlimit m_saved = {};
     void (*m_signal)(int) = nullptr;
+};
+
+// A tmpfs of the given size mounted on folder while it lives, where the
+// user may mount one (root); isMounted() says whether it was.
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &folder, int bytes) : m_folder(QFile::encodeName(folder))
+    {
+        const QByteArray options = "size=" + QByteArray::number(bytes);
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
 };
 
 } // namespace
@@ -88,32 +129,52 @@ private slots:
         QCOMPARE(readBytes(target), QByteArray("new\n"));
     }
 
-    // Whatever stops a write, the older file stays as it was and nothing is left beside it.
+    // Whatever cuts a write short, the older file stays as it was, nothing is
+    // left beside it, and the reason is told.
     void failuresLeaveTheOldFile_data()
     {
-        QTest::addColumn<int>("limit"); // bytes a file may grow to; 0: none
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<int>("limit"); // bytes: a file-size limit, or the size of a small disk
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("cut short at once") << 1 << QByteArray(5000, 'a');
-        QTest::newRow("cut short in the middle") << 4096 << QByteArray(100000, 'b');
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("file-size limit, cut short at once") << "limit" << 1 << QByteArray(5000, 'a') << "large";
+        QTest::newRow("file-size limit, cut short in the middle")
+            << "limit" << 4096 << QByteArray(100000, 'b') << "large";
+        QTest::newRow("a full disk, at once") << "disk" << 8192 << QByteArray(100000, 'c') << "space";
+        QTest::newRow("a full disk, in the middle") << "disk" << 65536 << QByteArray(200000, 'd') << "space";
     }
 
     void failuresLeaveTheOldFile()
     {
+        QFETCH(QString, cause);
         QFETCH(int, limit);
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
+        std::optional<SmallDisk> disk;
+        if (cause == u"disk") {
+            disk.emplace(dir.path(), limit);
+            if (!disk->isMounted())
+                QSKIP("only root may mount the small disk this case needs");
+        }
         const QString path = dir.filePath(QStringLiteral("out.csv"));
         writeBytes(path, OldBytes);
+        if (disk)
+            writeBytes(dir.filePath(QStringLiteral("filler")), QByteArray(limit / 2, 'f'));
         QString error;
         bool written;
         {
-            const FileSizeLimit cut{rlim_t(limit)};
+            std::optional<FileSizeLimit> cut;
+            if (cause == u"limit")
+                cut.emplace(rlim_t(limit));
             written = writeWholeFile(path, bytes, &error);
         }
         QVERIFY(!written);
-        QVERIFY2(error.contains(QStringLiteral("large"), Qt::CaseInsensitive), qPrintable(error));
+        QVERIFY2(error.contains(reason, Qt::CaseInsensitive), qPrintable(error));
         QCOMPARE(readBytes(path), OldBytes);
-        QCOMPARE(othersIn(dir, QStringLiteral("out.csv")), QStringList());
+        QStringList left = othersIn(dir, QStringLiteral("out.csv"));
+        left.removeAll(QStringLiteral("filler"));
+        QCOMPARE(left, QStringList());
     }
 
     // What is not a regular file is never replaced, and refused before anything is written.
@@ -124,6 +185,8 @@ private slots:
         QTest::newRow("a FIFO") << "fifo";
         QTest::newRow("a link to a FIFO") << "link to fifo";
         QTest::newRow("a device") << "device";
+        QTest::newRow("a link to a folder") << "link to folder";
+        QTest::newRow("a socket") << "socket";
     }
 
     void specialFilesAreRefused()
@@ -139,6 +202,11 @@ private slots:
         } else if (kind == u"link to fifo") {
             QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0644) == 0);
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("fifo")), path));
+        } else if (kind == u"link to folder") {
+            QVERIFY(QDir().mkdir(dir.filePath(QStringLiteral("folder"))));
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("folder")), path));
+        } else if (kind == u"socket") {
+            QVERIFY(bindSocket(name));
         } else if (::mknod(name.constData(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
             QSKIP("this user may not make a device node");
         }
@@ -153,7 +221,52 @@ private slots:
         QStringList expected;
         if (kind == u"link to fifo")
             expected << QStringLiteral("fifo");
+        if (kind == u"link to folder")
+            expected << QStringLiteral("folder");
         QCOMPARE(othersIn(dir, QStringLiteral("special")), expected);
+    }
+
+    // A copy that must never replace another: a taken name, whatever holds
+    // it, is told and kept, and the same bytes then go under a free name.
+    void newFileNeverReplacesAnything_data()
+    {
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a link to a file") << "link";
+        QTest::newRow("a dangling link") << "dangling";
+        QTest::newRow("a FIFO") << "fifo";
+    }
+
+    void newFileNeverReplacesAnything()
+    {
+        QFETCH(QString, taken);
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("copy.bak"));
+        const QString second = dir.filePath(QStringLiteral("copy (2).bak"));
+        if (taken == u"fifo") {
+            QVERIFY(::mkfifo(QFile::encodeName(first).constData(), 0644) == 0);
+        } else if (taken == u"file") {
+            writeBytes(first, OldBytes);
+        } else {
+            writeBytes(dir.filePath(QStringLiteral("target")), OldBytes);
+            QVERIFY(QFile::link(dir.filePath(taken == u"link" ? QStringLiteral("target") : QStringLiteral("missing")), first));
+        }
+        const QFileInfo before(first);
+
+        WholeFileWriter copy(first, WholeFileWriter::Mode::NewFile);
+        QVERIFY(copy.open());
+        QVERIFY(copy.write("new\n"));
+        QVERIFY(!copy.commit());
+        QVERIFY(copy.nameTaken());
+        QVERIFY(copy.commitAsNew(second));
+
+        QCOMPARE(readBytes(second), QByteArray("new\n"));
+        QCOMPARE(QFileInfo(first).isSymLink(), before.isSymLink());
+        QCOMPARE(QFileInfo(first).isFile(), before.isFile());
+        if (taken == u"file" || taken == u"link")
+            QCOMPARE(readBytes(first), OldBytes);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("missing")))); // no link followed
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.partial")}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     void aMissingFolderIsAnError()

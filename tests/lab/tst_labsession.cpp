@@ -1,4 +1,5 @@
 #include "lab/labsession.h"
+#include "engine/durablefile.h"
 #include "engine/labwords.h"
 #include "engine/tosshistory.h"
 #include "testfiles.h"
@@ -7,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,6 +98,36 @@ private slots:
         QVERIFY(viewComes(session, [](const LabView &view) { return view.history.has_value(); }, 2000));
         QCOMPARE(session.view().run.n(), quint64(2));
         QVERIFY(!session.isBusy());
+    }
+
+    // A FIFO in place of the history is told at once as an empty history;
+    // the session never waits for a writer.
+    void aFifoInPlaceOfTheHistory()
+    {
+        QTemporaryDir dir;
+        const QString history = dir.filePath(QStringLiteral("tosses.csv"));
+        QVERIFY(::mkfifo(QFile::encodeName(history).constData(), 0644) == 0);
+        LabSession session;
+        session.showHistory(history);
+        QVERIFY(viewComes(session, [](const LabView &view) { return view.history.has_value(); }, 5000));
+        QCOMPARE(session.view().run.n(), quint64(0));
+        QCOMPARE(session.view().history->all, HitCount());
+    }
+
+    // Coming back to the front reads only what the game added meanwhile.
+    void theHistoryIsFollowed()
+    {
+        QTemporaryDir dir;
+        const QString history = dir.filePath(QStringLiteral("tosses.csv"));
+        writeBytes(history, QByteArray(TossHistoryHeader) + tossHistoryLine({0, CoinSide::Face, CoinSide::Face, true}));
+        LabSession session;
+        session.showHistory(history);
+        QVERIFY(viewComes(session, [](const LabView &view) { return view.run.n() == 1; }));
+        session.showSimulated();
+        QVERIFY(appendLineDurably(history, TossHistoryHeader, tossHistoryLine({1, CoinSide::Pile, CoinSide::Face, false})));
+        session.showHistory(history);
+        QVERIFY(viewComes(session, [](const LabView &view) { return view.run.n() == 2; }));
+        QCOMPARE(session.view().history->all, (HitCount{1, 2}));
     }
 
     // A second press while a long batch runs stops it; it never adds a second batch.

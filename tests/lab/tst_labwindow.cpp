@@ -167,7 +167,7 @@ private slots:
         expected.toss(1000000);
         QCOMPARE(window->lastView().run.now(), expected.now());
         QVERIFY2(window->summary().startsWith(start), qPrintable(window->summary()));
-        QCOMPARE(window->summary(), labSummary(expected.now(), 50, summaryWords(locale)));
+        QCOMPARE(window->summary(), labSummary(expected, summaryWords(locale)));
         // A screen reader reads the charts as the summary says them.
         QCOMPARE(window->charts()->accessibleDescription(), window->summary());
         for (QChartView *chart : window->charts()->views())
@@ -623,13 +623,9 @@ private slots:
         QVERIFY(child<QLabel>(window, "history")->isVisible());
         QVERIFY2(said.contains(QStringLiteral("Right guesses: %1 of %2").arg(analysis.all.right).arg(analysis.all.guesses)),
                  qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral("against the run, %1 right of %2")
-                                   .arg(analysis.againstRun.right).arg(analysis.againstRun.guesses)),
-                 qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral("with the run, %1 of %2")
-                                   .arg(analysis.withRun.right).arg(analysis.withRun.guesses)),
-                 qPrintable(said));
-        QVERIFY2(said.contains(QStringLiteral("Longest run of right guesses: %1").arg(analysis.longestRightStreak)),
+        QVERIFY2(said.contains(QStringLiteral("you bet against the run 1 time out of 2 (50.0%)")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("too few to judge: 18 more such guesses are needed")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("longest run of right guesses: %1").arg(analysis.longestRightStreak)),
                  qPrintable(said));
         QVERIFY(window->charts()->accessibleDescription().contains(said));
 

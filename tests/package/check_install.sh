@@ -29,6 +29,8 @@ check_tree() {
     for file in lib/virolo/virolo lib/virolo/libvirolo_network.so lib/virolo/libvirolo_lab.so \
                 lib/virolo/libvirolo_classroom.so \
                 lib/virolo/Langues/Francais.lng lib/virolo/Langues/English.lng \
+                lib/virolo/Langues/Deutsch.lng lib/virolo/Langues/Espanol.lng \
+                lib/virolo/Langues/Italiano.lng lib/virolo/Langues/Portugues.lng \
                 lib/virolo/Update.cfg lib/virolo/Virolo.ver lib/virolo/Report.cfg \
                 share/applications/org.example.Virolo.desktop \
                 share/metainfo/org.example.Virolo.metainfo.xml \

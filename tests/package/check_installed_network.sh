@@ -27,7 +27,7 @@ trap cleanup EXIT
 cmake --install "$build" --prefix "$work/prefix" > /dev/null
 app=$work/prefix/lib/virolo
 game=$work/prefix/bin/virolo
-product_page=$(grep -o 'ProductPage\[\] = "[^"]*"' "$build/core/product.h" | cut -d'"' -f2)
+product_page=$(grep -o 'ProductPage\[\] = "[^"]*"' "$build/engine/product.h" | cut -d'"' -f2)
 
 # The maker's server.
 mkdir -p "$work/www"

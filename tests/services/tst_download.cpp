@@ -106,8 +106,31 @@ private slots:
         QCOMPARE(QFileInfo::exists(destination()), ok);
     }
 
+    // The head, status line and header lines together, is read up to its limit.
+    void headLimit_data()
+    {
+        QTest::addColumn<int>("headBytes");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("16 KiB, the usual limit") << 16 * 1024 << true;
+        QTest::newRow("a byte over the usual limit") << 16 * 1024 + 1 << false;
+    }
+
+    void headLimit()
+    {
+        QFETCH(int, headBytes);
+        QFETCH(bool, ok);
+        const qsizetype plainHead = ScriptedServer::response(200, "v").size() - 1;
+        const QByteArray padding = "X-Padding: " + QByteArray(headBytes - plainHead - 13, 'p') + "\r\n";
+        const QByteArray answer = ScriptedServer::response(200, "v", padding);
+        QCOMPARE(answer.indexOf("\r\n\r\n") + 4, headBytes);
+        ScriptedServer server;
+        server.answer(QStringLiteral("/file"), answer);
+        QCOMPARE(DownloadToFile(server.url(QStringLiteral("/file")), destination(), usual), ok);
+        QCOMPARE(QFileInfo::exists(destination()), ok);
+    }
+
     // Servers that would hold the game or fill the disk: each is left early,
-    // long before its body ends, and leaves no file.
+    // long before its body (or head) ends, and leaves no file.
     void unboundedAnswers_data()
     {
         QTest::addColumn<StreamingServer::Plan>("plan");
@@ -123,6 +146,13 @@ private slots:
         QTest::newRow("fast 100 MB body")
             << StreamingServer::Plan{"HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n", hundredMB}
             << usual;
+        // The head is read with the same care as the body: 16 KiB at most.
+        QTest::newRow("a head that never ends")
+            << StreamingServer::Plan{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\nX-Endless: ", hundredMB} << usual;
+        QTest::newRow("header lines without end")
+            << StreamingServer::Plan{"HTTP/1.1 200 OK\r\nContent-Length: 10", hundredMB, false, 64 * 1024, 0,
+                                     "X-Flood: 1\r\n"}
+            << usual;
         // Within the size and stall limits, it would take 20 s: only the deadline stops it.
         QTest::newRow("one byte every 2 s")
             << StreamingServer::Plan{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", 10, false, 1, 2000}
@@ -137,7 +167,8 @@ private slots:
         writeBytes(destination(), "stale");
         QVERIFY(!DownloadToFile(server.url(), destination(), limits));
         QVERIFY(!QFileInfo::exists(destination()));
-        QVERIFY2(server.bodyBytesSent() < plan.bodyBytes, qPrintable(QString::number(server.bodyBytesSent())));
+        // What the sockets' buffers hold, not what the server could push before the deadline.
+        QVERIFY2(server.bodyBytesSent() < 16'000'000, qPrintable(QString::number(server.bodyBytesSent())));
     }
 
     void failureDeletesAnEarlierFile()
@@ -157,14 +188,41 @@ private slots:
         QCOMPARE(readBytes(destination()), QByteArray("short"));
     }
 
-    void redirectIsFollowed()
+    void redirects_data()
     {
+        QTest::addColumn<QByteArray>("location"); // "@" stands for the server's address
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("absolute") << QByteArray("@/new") << true << 2;
+        QTest::newRow("relative") << QByteArray("new") << true << 2;
+        QTest::newRow("to itself, without end") << QByteArray("/old") << false << 51;
+        QTest::newRow("to a file address") << QByteArray("file:///etc/passwd") << false << 1;
+    }
+
+    void redirects()
+    {
+        QFETCH(QByteArray, location);
+        QFETCH(bool, ok);
         ScriptedServer server;
-        server.answer(QStringLiteral("/old"),
-                      ScriptedServer::response(302, "", "Location: " + server.url("/new").toLatin1() + "\r\n"));
+        location.replace("@", server.url(QString()).toLatin1());
+        server.answer(QStringLiteral("/old"), ScriptedServer::response(302, "", "Location: " + location + "\r\n"));
         server.answer(QStringLiteral("/new"), ScriptedServer::response(200, "moved here"));
-        QVERIFY(DownloadToFile(server.url(QStringLiteral("/old")), destination(), usual));
-        QCOMPARE(readBytes(destination()), QByteArray("moved here"));
+        QCOMPARE(DownloadToFile(server.url(QStringLiteral("/old")), destination(), usual), ok);
+        QTEST(int(server.requests.size()), "requests");
+        QCOMPARE(readBytes(destination()), ok ? QByteArray("moved here") : QByteArray());
+    }
+
+    // The system's proxy is asked for an http address in full, as Qt's own
+    // client asked it.
+    void systemProxyIsUsed()
+    {
+        ScriptedServer proxy;
+        proxy.answer(QStringLiteral("http://virolo.invalid/file"), ScriptedServer::response(200, "proxied"));
+        const ScopedVariable variable("http_proxy", proxy.url(QString()).toUtf8());
+        QVERIFY(DownloadToFile(QStringLiteral("http://virolo.invalid/file?x=1"), destination(), usual));
+        QCOMPARE(readBytes(destination()), QByteArray("proxied"));
+        QCOMPARE(proxy.targets.value(0), QByteArray("http://virolo.invalid/file?x=1"));
+        QVERIFY2(proxy.requests.value(0).contains("\r\nHost: virolo.invalid\r\n"), proxy.requests.value(0));
     }
 
     void requestNamesTheAgentAndBypassesCaches()

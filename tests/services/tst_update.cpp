@@ -129,6 +129,10 @@ private slots:
         QTest::newRow("remote file of 64 KiB") << QByteArray("Ver=2.0.2") << remote(padding + newer) << true << none;
         QTest::newRow("remote file over 64 KiB")
             << QByteArray("Ver=2.0.2") << remote(padding + " " + newer) << false << none;
+        const QByteArray gzip = QByteArray::fromHex("1f8b0800000000000003cb48cdc9c95728cf2fca49010085114a0d0b000000");
+        QTest::newRow("a gzip body") << QByteArray("Ver=2.0.2") << remote(gzip) << false << updateCheck;
+        QTest::newRow("a version of 60,000 digits")
+            << QByteArray("Ver=2.0.2") << remote("Ver=" + QByteArray(60000, '9')) << false << updateCheck;
     }
 
     void check()
@@ -143,8 +147,7 @@ private slots:
         FailureRecorder recorder;
         QTEST(CheckForUpdate(), "newer");
         QCOMPARE(recorder.ids(), reports);
-        if (reports.isEmpty())
-            QVERIFY(!QFileInfo::exists(inApp("ver.tmp")));
+        QVERIFY(!QFileInfo::exists(inApp("ver.tmp")));
     }
 
     // An installed copy's folder is not the player's: the version file goes

@@ -2,9 +2,11 @@
 #include "interfaces/labmodule.h"
 #include "platform/appfolder.h"
 #include "settings/language.h"
+#include "settings/profile.h"
 #include "testfiles.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 namespace {
@@ -18,13 +20,57 @@ const QStringList mainKeys = {
 const QStringList statsKeys = {"Pourcent", "NbCoup", "NbFace", "NbPile", "NbBon", "BtnFermer", "Graph"};
 
 // Captions that share one keyboard namespace: the main window (menu bar and
-// buttons), each menu, and the statistics window's buttons.
-const QList<QStringList> mnemonicGroups = {
-    {"Fichier", "Options", "Aide", "Lancer", "Pile", "Face"},
-    {"Quitter"},
-    {"Langues", "UpdateAtStart", "Stats", "Labo", "StatAtStart", "Reset"},
-    {"Don", "Update", "About"},
+// buttons), each menu, the statistics window's buttons and the lab's fields.
+struct MnemonicGroup
+{
+    QString section;
+    QStringList keys;
 };
+const QList<MnemonicGroup> mnemonicGroups = {
+    {MainSection, {"Fichier", "Options", "Aide", "Lancer", "Pile", "Face"}},
+    {MainSection, {"Quitter"}},
+    {MainSection, {"Langues", "UpdateAtStart", "Stats", "Labo", "Classe", "StatAtStart", "Reset"}},
+    {MainSection, {"Don", "Update", "About"}},
+    {StatsSection, {"BtnFermer", "Graph"}},
+    {LabSection, {"ParAppui", "Graine", "Proba"}},
+};
+
+// The shipped language files and the locale each names for its numbers.
+// Brazilian Portuguese: the Portuguese that most pupils who speak it read.
+const QList<QPair<QString, QLocale>> shippedLocales = {
+    {"Deutsch", QLocale(QLocale::German, QLocale::Germany)},
+    {"English", QLocale(QLocale::English, QLocale::UnitedKingdom)},
+    {"Espanol", QLocale(QLocale::Spanish, QLocale::Spain)},
+    {"Francais", QLocale(QLocale::French, QLocale::France)},
+    {"Italiano", QLocale(QLocale::Italian, QLocale::Italy)},
+    {"Portugues", QLocale(QLocale::Portuguese, QLocale::Brazil)},
+};
+
+// The sections and keys of a language file, in the file's order.
+QList<QPair<QString, QString>> keysOf(const QString &path)
+{
+    QList<QPair<QString, QString>> keys;
+    QString section;
+    const QStringList lines = QString::fromUtf8(readBytes(path)).split(u'\n');
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.startsWith(u'[') && line.endsWith(u']'))
+            section = line.mid(1, line.size() - 2);
+        else if (!line.startsWith(u';') && line.contains(u'='))
+            keys.append({section, line.section(u'=', 0, 0).trimmed()});
+    }
+    return keys;
+}
+
+// The placeholders of a text, "%1" to "%99", whatever their order.
+QSet<QString> placeholders(const QString &text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("%\\d+"));
+    QSet<QString> found;
+    for (const QRegularExpressionMatch &match : placeholder.globalMatch(text))
+        found.insert(match.captured());
+    return found;
+}
 
 QChar mnemonic(const QString &caption)
 {
@@ -102,8 +148,9 @@ private slots:
     void shippedFiles_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::newRow("French") << "Francais";
-        QTest::newRow("English") << "English";
+        QTest::addColumn<QLocale>("locale");
+        for (const auto &[language, locale] : shippedLocales)
+            QTest::newRow(qPrintable(language)) << language << locale;
     }
 
     void shippedFiles()
@@ -112,6 +159,7 @@ private slots:
         setApplicationFolder(qEnvironmentVariable("VIROLO_APP_DIR"));
         LangFile = ::languageFilePath(language);
         QVERIFY2(QFileInfo::exists(LangFile), qPrintable(LangFile));
+        QTEST(languageLocale(), "locale");
 
         const QList<QPair<QString, QStringList>> sections = {
             {MainSection, mainKeys},
@@ -124,17 +172,65 @@ private slots:
                 QVERIFY2(!LangText(section, key).isEmpty(), qPrintable(section + QStringLiteral(" ") + key));
         }
 
-        for (const QStringList &group : mnemonicGroups) {
+        for (const MnemonicGroup &group : mnemonicGroups) {
             QSet<QChar> used;
-            for (const QString &key : group) {
-                const QChar letter = mnemonic(LangText(MainSection, key));
+            for (const QString &key : group.keys) {
+                const QChar letter = mnemonic(LangText(group.section, key));
                 QVERIFY2(!letter.isNull(), qPrintable(key + QStringLiteral(" has no mnemonic")));
                 QVERIFY2(!used.contains(letter), qPrintable(key + QStringLiteral(" repeats ") + letter));
                 used.insert(letter);
             }
         }
-        QVERIFY(mnemonic(LangText(StatsSection, QStringLiteral("BtnFermer")))
-                != mnemonic(LangText(StatsSection, QStringLiteral("Graph"))));
+    }
+
+    // A language file that the build lays beside the game but the table above
+    // leaves out would have its locale and mnemonics unchecked.
+    void everyShippedFileIsChecked()
+    {
+        QStringList checked;
+        for (const auto &[language, locale] : shippedLocales)
+            checked.append(language);
+        checked.sort();
+        QCOMPARE(shippedLanguages(), checked);
+    }
+
+    void everyEnglishTextIsTranslated_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString &language : shippedLanguages()) {
+            if (language != u"English")
+                QTest::newRow(qPrintable(language)) << language;
+        }
+    }
+
+    // Every text of the English file, in every section, has a text of its own
+    // in each shipped language, with the same placeholders, in a file kept as
+    // the English one is: UTF-8 with the same line ends.
+    void everyEnglishTextIsTranslated()
+    {
+        QFETCH(QString, language);
+        setApplicationFolder(qEnvironmentVariable("VIROLO_APP_DIR"));
+        const QString englishPath = ::languageFilePath(QStringLiteral("English"));
+        LangFile = ::languageFilePath(language);
+
+        const QByteArray english = readBytes(englishPath);
+        const QByteArray bytes = readBytes(LangFile);
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QVERIFY(!QString(utf8.decode(bytes)).isEmpty());
+        QVERIFY2(!utf8.hasError(), "not UTF-8");
+        QCOMPARE(bytes.contains("\r\n"), english.contains("\r\n"));
+        QCOMPARE(bytes.count('\r'), bytes.count("\r\n"));
+
+        const auto keys = keysOf(englishPath);
+        QVERIFY(keys.size() > 50);
+        for (const auto &[section, key] : keys) {
+            const QString where = section + QStringLiteral(" ") + key;
+            const QString text = LangText(section, key);
+            QVERIFY2(!text.isEmpty(), qPrintable(where + QStringLiteral(" is missing")));
+            const QString englishText = ReadProfileText(englishPath, section, key);
+            QVERIFY2(placeholders(text) == placeholders(englishText),
+                     qPrintable(where + QStringLiteral(": ") + text));
+        }
     }
 
     // The command line's English and the English file's say the same.
@@ -142,8 +238,12 @@ private slots:
     {
         setApplicationFolder(qEnvironmentVariable("VIROLO_APP_DIR"));
         LangFile = ::languageFilePath(QStringLiteral("English"));
-        for (const char *key : {"PhraseN", "PhraseFaces", "SommairePourcent", "SommaireEntonnoir", "PhraseEcartDemi",
-                                "PhraseEcartP", "PhraseSerie", "PhraseLongue"}) {
+        for (const char *key :
+             {"PhraseN", "PhraseFaces", "SommairePourcent", "PhraseEntonnoir", "PhraseHorsEntonnoir", "PhraseEcartDemi",
+              "PhraseEcartP", "PhraseSerie", "PhraseLongue", "HistoVide", "HistoJustes", "HistoApresSerie",
+              "HistoApresSerieAucun", "HistoVerdictTropPeu", "HistoVerdictErreur", "HistoVerdictMainChaude",
+              "HistoVerdictAucun", "HistoResultat", "HistoPlusLongueAttendue", "HistoLignesIgnorees",
+              "PhraseEchantillons"}) {
             const QString name = QLatin1String(key);
             QCOMPARE(LangText(QString::fromLatin1(LabSection), name), labEnglishText(name));
         }

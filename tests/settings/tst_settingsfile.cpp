@@ -3,9 +3,9 @@
 #include "failurerecorder.h"
 #include "platform/filelock.h"
 #include "settings/settingsfile.h"
+#include "settingsfixture.h"
 #include "testfiles.h"
 
-#include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -14,20 +14,6 @@
 Q_DECLARE_METATYPE(GameConfig)
 
 namespace {
-
-const QByteArray fileTemplate =
-    "[Kasto - Virolo v2.0 - Config]\r\n"
-    "Langue=%1\r\nStatsAtStart=%2\r\nUpdateAtStart=%3\r\n"
-    "[Kasto - Virolo v2.0 - Stats]\r\n"
-    "TirageTotal=%4\r\nTirageDeBon=%5\r\nTirageDeFace=%6\r\n";
-
-QByteArray settingsText(const QStringList &values)
-{
-    QString text = QString::fromUtf8(fileTemplate);
-    for (const QString &value : values)
-        text = text.arg(value);
-    return text.toUtf8();
-}
 
 // Makes writes past a few bytes fail, as on a full disk.
 class FileSizeLimit
@@ -47,52 +33,22 @@ private:
     rlimit m_old;
 };
 
-// One running copy of the game: its record and what it last read or wrote.
-struct Copy
-{
-    GameConfig record;
-    GameConfig baseline;
-
-    // Makes this copy the one that the settings functions act on, for one step.
-    template <typename Step>
-    void run(Step step)
-    {
-        gameConfig = record;
-        settingsBaseline = baseline;
-        step();
-        record = gameConfig;
-        baseline = settingsBaseline;
-    }
-};
-
-void toss(bool right, bool face)
-{
-    RecordToss(TossOutcome{face ? CoinSide::Face : CoinSide::Pile, right});
-}
-
 } // namespace
 
 class TestSettingsFile : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir home;
-    QString path() const { return home.filePath(QStringLiteral("Kasto Interactives/Virolo v2.ini")); }
+    SettingsHome home;
+    QString path() const { return settingsFilePath(); }
     QString backupPath() const { return path() + QStringLiteral(".bak"); }
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", home.path().toUtf8()); }
-
-    void init()
-    {
-        QDir(home.path()).removeRecursively();
-        QDir().mkpath(home.path());
-        gameConfig = GameConfig();
-    }
+    void init() { home.clear(); }
 
     void firstRun()
     {
-        QVERIFY(!QFileInfo::exists(home.filePath(QStringLiteral("Kasto Interactives"))));
+        QVERIFY(!QFileInfo::exists(home.folder()));
         LoadSettings();
         QCOMPARE(gameConfig, GameConfig::defaults());
         QCOMPARE(gameConfig.Langue, QStringLiteral("Francais"));
@@ -210,6 +166,8 @@ private slots:
         // The file now holds the record: the next save keeps the backup as it is.
         SaveSettings();
         QCOMPARE(readBytes(backupPath()), old);
+        QCOMPARE(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files),
+                 (QStringList{"Virolo v2.ini", "Virolo v2.ini.bak"}));
     }
 
     void fileLockedThroughStartUpGivesDefaultsAndIsKept()
@@ -287,10 +245,13 @@ private slots:
         QCOMPARE(readBytes(backupPath()), content);
         QCOMPARE(settingsBackupKeptAtLoad(), backupPath());
 
-        // Still unreadable at the first save: kept again, then replaced by the record.
+        // Still unreadable at the first save, which replaces it with the
+        // record: the copy already kept is the copy of it.
         SaveSettings();
         QCOMPARE(readBytes(path()), settingsFileText(GameConfig::defaults()));
         QCOMPARE(readBytes(backupPath()), content);
+        QCOMPARE(QDir(QFileInfo(path()).absolutePath()).entryList(QDir::Files),
+                 (QStringList{"Virolo v2.ini", "Virolo v2.ini.bak"}));
     }
 
     void saveWaitsForAnotherWriter()
@@ -317,7 +278,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(Failure, SaveSettings());
         }
         QCOMPARE(readBytes(path()), before);
-        QCOMPARE(QDir(home.filePath(QStringLiteral("Kasto Interactives"))).entryList(QDir::Files),
+        QCOMPARE(QDir(home.folder()).entryList(QDir::Files),
                  QStringList{QStringLiteral("Virolo v2.ini")});
     }
 
@@ -331,149 +292,21 @@ private slots:
         QVERIFY(!QFileInfo::exists(backupPath()));
     }
 
-    void mergedSettings_data()
-    {
-        QTest::addColumn<GameConfig>("file");
-        QTest::addColumn<GameConfig>("baseline");
-        QTest::addColumn<GameConfig>("mine");
-        QTest::addColumn<GameConfig>("merged");
-        QTest::addColumn<bool>("overflow");
-
-        const GameConfig loaded{"Francais", FlagFalse, FlagTrue, 100, 50, 40};
-        QTest::newRow("nobody else saved") << loaded << loaded << GameConfig{"Francais", FlagFalse, FlagTrue, 103, 52, 41}
-                                           << GameConfig{"Francais", FlagFalse, FlagTrue, 103, 52, 41} << false;
-        QTest::newRow("the other copy's tosses stay")
-            << GameConfig{"Francais", FlagFalse, FlagTrue, 110, 55, 45} << loaded
-            << GameConfig{"Francais", FlagFalse, FlagTrue, 102, 51, 40}
-            << GameConfig{"Francais", FlagFalse, FlagTrue, 112, 56, 45} << false;
-        QTest::newRow("options: mine where I changed them, the file's elsewhere")
-            << GameConfig{"English", FlagTrue, FlagTrue, 100, 50, 40} << loaded
-            << GameConfig{"Francais", FlagFalse, FlagFalse, 100, 50, 40}
-            << GameConfig{"English", FlagTrue, FlagFalse, 100, 50, 40} << false;
-        QTest::newRow("a sum past 32767 stops there")
-            << GameConfig{"Francais", FlagFalse, FlagTrue, 32760, 50, 32767} << loaded
-            << GameConfig{"Francais", FlagFalse, FlagTrue, 110, 55, 41}
-            << GameConfig{"Francais", FlagFalse, FlagTrue, 32767, 55, 32767} << true;
-        QTest::newRow("a sum below -32768 stops there")
-            << GameConfig{"Francais", FlagFalse, FlagTrue, -32768, 50, 40} << loaded
-            << GameConfig{"Francais", FlagFalse, FlagTrue, 99, 50, 40}
-            << GameConfig{"Francais", FlagFalse, FlagTrue, -32768, 50, 40} << true;
-    }
-
-    void mergedSettings()
-    {
-        QFETCH(GameConfig, file);
-        QFETCH(GameConfig, baseline);
-        QFETCH(GameConfig, mine);
-        bool overflow = false;
-        QTEST(::mergedSettings(file, baseline, mine, overflow), "merged");
-        QTEST(overflow, "overflow");
-    }
-
-    // Two copies on one file, each step one letter: a or b tosses (a Face,
-    // guessed right), A or B saves. Both load first; the last letter of each
-    // copy is its shutdown save.
-    void twoCopiesOnOneFile_data()
-    {
-        QTest::addColumn<QString>("steps");
-        QTest::newRow("A quits first") << "aAbbBaAbB";
-        QTest::newRow("B quits first") << "abABbaBA";
-        QTest::newRow("many tosses, one save each") << "aaaaabbbABbbAB";
-        QTest::newRow("saves without tosses between") << "aAAbBBaABABA";
-    }
-
-    void twoCopiesOnOneFile()
-    {
-        QFETCH(QString, steps);
-        writeBytes(path(), settingsText({"English", "False", "True", "1000", "500", "400"}));
-        Copy a, b;
-        a.run([] { LoadSettings(); });
-        b.run([] { LoadSettings(); });
-        for (const QChar step : steps) {
-            Copy &copy = step.toLower() == u'a' ? a : b;
-            copy.run([&] {
-                if (step.isLower())
-                    toss(true, true);
-                else
-                    SaveSettings();
-            });
-            if (step.isUpper())
-                QCOMPARE(readBytes(path()), settingsFileText(copy.record));
-        }
-        const int tosses = int(steps.count(u'a') + steps.count(u'b'));
-        gameConfig = GameConfig();
-        LoadSettings();
-        QCOMPARE(gameConfig, (GameConfig{"English", FlagFalse, FlagTrue, qint16(1000 + tosses),
-                                         qint16(500 + tosses), qint16(400 + tosses)}));
-        QVERIFY(!QFileInfo::exists(backupPath()));
-    }
-
-    void optionChangedByEachCopyIsKept()
-    {
-        writeBytes(path(), settingsText({"Francais", "False", "False", "0", "0", "0"}));
-        Copy a, b;
-        a.run([] { LoadSettings(); });
-        b.run([] { LoadSettings(); });
-        a.run([] {
-            gameConfig.Langue = QStringLiteral("English");
-            SaveSettings();
-        });
-        b.run([] {
-            gameConfig.StatsAtStart = FlagTrue;
-            SaveSettings();
-        });
-        QCOMPARE(b.record, (GameConfig{"English", FlagTrue, FlagFalse, 0, 0, 0}));
-        a.run([] { SaveSettings(); });
-        QCOMPARE(a.record, b.record);
-        QCOMPARE(readBytes(path()), settingsFileText(b.record));
-    }
-
-    void sumPast32767IsWrittenAs32767AndReported()
-    {
-        writeBytes(path(), settingsText({"English", "False", "False", "32000", "16000", "16000"}));
-        Copy a, b;
-        a.run([] { LoadSettings(); });
-        b.run([] { LoadSettings(); });
-        a.run([] { gameConfig.TirageTotal = 32700; SaveSettings(); });
-        FailureRecorder failures;
-        b.run([] {
-            gameConfig.TirageTotal = 32100;
-            guard(FailureId::Shutdown, [] { SaveSettings(); });
-        });
-        QCOMPARE(failures.ids(), QList<qint16>{FailureId::Shutdown});
-        QCOMPARE(failures.reports[0].info.number, int(FailureNumber::Overflow));
-        QCOMPARE(b.record.TirageTotal, 32767);
-        gameConfig = GameConfig();
-        LoadSettings();
-        QCOMPARE(gameConfig.TirageTotal, 32767);
-    }
-
-    void fileSpoiledAfterStartUpIsKeptThenReplaced()
-    {
-        writeBytes(path(), settingsText({"English", "True", "True", "7", "3", "4"}));
-        LoadSettings();
-        toss(false, true);
-        const QByteArray spoiled = settingsText({"English", "True", "True", "x", "3", "4"});
-        writeBytes(path(), spoiled);
-        SaveSettings();
-        QCOMPARE(readBytes(backupPath()), spoiled);
-        QCOMPARE(readBytes(path()), settingsFileText({"English", FlagTrue, FlagTrue, 8, 3, 5}));
-    }
-
+    // A save clears what killed writers left under names of their own, and
+    // nothing that another program or the player may have named.
     void filesLeftBySavesAreRemoved_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("settings temporary") << "Virolo v2.ini.efNHNk" << true;
-        QTest::newRow("backup temporary") << "Virolo v2.ini.bak.QwErTy" << true;
+        QTest::newRow("settings temporary") << "Virolo v2.ini.efNHNk.partial" << true;
+        QTest::newRow("backup temporary") << "Virolo v2.ini.bak.QwErTy.partial" << true;
+        QTest::newRow("reset marker temporary") << "Virolo v2 reset.ini.backup.partial" << true;
         QTest::newRow("the backup") << "Virolo v2.ini.bak" << false;
-        QTest::newRow("a word: lower case") << "Virolo v2.ini.backup" << false;
-        QTest::newRow("a word: capitals") << "Virolo v2.ini.BACKUP" << false;
-        QTest::newRow("a word: capitalised") << "Virolo v2.ini.Backup" << false;
-        QTest::newRow("five letters") << "Virolo v2.ini.AbCdE" << false;
-        QTest::newRow("seven letters") << "Virolo v2.ini.AbCdEfG" << false;
-        QTest::newRow("a digit") << "Virolo v2.ini.AbCd3F" << false;
-        QTest::newRow("another file's temporary") << "Virolo v1.ini.efNHNk" << false;
+        QTest::newRow("an earlier build's name: letters") << "Virolo v2.ini.efNHNk" << false;
+        QTest::newRow("an earlier build's name: a word") << "Virolo v2.ini.backup" << false;
+        QTest::newRow("the player's copy") << "Virolo v2.ini.MyCopy" << false;
+        QTest::newRow("five letters") << "Virolo v2.ini.AbCdE.partial" << false;
+        QTest::newRow("another file's temporary") << "Virolo v1.ini.efNHNk.partial" << false;
         QTest::newRow("the history's name") << "Virolo v2 tosses.csv" << false;
     }
 
@@ -490,56 +323,11 @@ private slots:
 
     void aFolderNamedLikeALeftoverStays()
     {
-        const QString folder = QFileInfo(path()).absolutePath() + QStringLiteral("/Virolo v2.ini.efNHNk");
+        const QString folder = QFileInfo(path()).absolutePath() + QStringLiteral("/Virolo v2.ini.efNHNk.partial");
         QVERIFY(QDir().mkpath(folder));
         gameConfig = GameConfig::defaults();
         SaveSettings();
         QVERIFY(QFileInfo(folder).isDir());
-    }
-
-    void resetStartsTheCountsOver()
-    {
-        const QString folder = QFileInfo(path()).absolutePath();
-        const QByteArray old = settingsText({"English", "True", "False", "300", "140", "150"});
-        writeBytes(path(), old);
-        const QString history = tossHistoryPath();
-        writeBytes(history, "time,guess,side,right\n2026-12-13T02:30:05Z,Pile,Face,0\n");
-        Copy a, b;
-        a.run([] { LoadSettings(); });
-        b.run([] { LoadSettings(); });
-
-        const QDateTime when(QDate(2026, 12, 13), QTime(9, 5, 7));
-        a.run([&] { resetStatistics(when); });
-        QCOMPARE(a.record, (GameConfig{"English", FlagTrue, FlagFalse, 0, 0, 0}));
-        QCOMPARE(readBytes(path()), settingsFileText(a.record));
-        QCOMPARE(readBytes(backupPath()), old);
-        QVERIFY(!QFileInfo::exists(history));
-        QCOMPARE(readBytes(folder + QStringLiteral("/Virolo v2 tosses 2026-12-13 090507.csv")),
-                 QByteArray("time,guess,side,right\n2026-12-13T02:30:05Z,Pile,Face,0\n"));
-
-        // The other copy adds only what it tosses after the reset.
-        b.run([] {
-            toss(true, true);
-            SaveSettings();
-        });
-        QCOMPARE(b.record, (GameConfig{"English", FlagTrue, FlagFalse, 1, 1, 1}));
-
-        // A second reset within the same second keeps the first set-aside history.
-        writeBytes(history, "time,guess,side,right\n");
-        a.run([&] { resetStatistics(when); });
-        QVERIFY(QFileInfo::exists(folder + QStringLiteral("/Virolo v2 tosses 2026-12-13 090507.csv")));
-        QCOMPARE(readBytes(folder + QStringLiteral("/Virolo v2 tosses 2026-12-13 090507 (2).csv")),
-                 QByteArray("time,guess,side,right\n"));
-        QCOMPARE(a.record.TirageTotal, 0);
-    }
-
-    void resetWithoutAnyFile()
-    {
-        gameConfig = GameConfig::defaults();
-        gameConfig.TirageTotal = 3;
-        resetStatistics();
-        QCOMPARE(readBytes(path()), settingsFileText(GameConfig::defaults()));
-        QVERIFY(!QFileInfo::exists(backupPath()));
     }
 
     void conversions_data()

@@ -4,10 +4,12 @@
 #include "settings/settingsfile.h"
 #include "engine/tosshistory.h"
 #include "settings/tosskeeping.h"
+#include "settingsfixture.h"
 #include "testfiles.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 
@@ -24,17 +26,14 @@ class TestTossKeeping : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir home;
-    QString folder() const { return home.filePath(QStringLiteral("Kasto Interactives")); }
+    SettingsHome home;
+    QString folder() const { return home.folder(); }
 
     // The driver plays through the game's own toss, count and keep path.
     QProcess *startDriver(const QStringList &arguments)
     {
         auto *driver = new QProcess(this);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
-        driver->setProcessEnvironment(environment);
-        driver->start(QStringLiteral(VIROLO_TOSSDRIVER), arguments);
+        home.start(*driver, QStringLiteral(VIROLO_TOSSDRIVER), arguments);
         return driver;
     }
 
@@ -47,14 +46,7 @@ class TestTossKeeping : public QObject
     }
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", home.path().toUtf8()); }
-
-    void init()
-    {
-        QDir(folder()).removeRecursively();
-        gameConfig = GameConfig();
-        settingsBaseline = GameConfig();
-    }
+    void init() { home.clear(); }
 
     void keptTossIsInTheHistoryAndTheFile()
     {
@@ -142,6 +134,42 @@ private slots:
         QCOMPARE(historyLines(tossHistoryPath()), tosses);
         QVERIFY(!QFileInfo::exists(settingsFilePath() + QStringLiteral(".bak")));
         QCOMPARE(QDir(folder()).entryList(QDir::Files).size(), 2);
+    }
+
+    // The order on disk of one toss of the game's own toss path, on a first
+    // run, as the system calls show it: the folder made and made durable in
+    // its parent, the history line flushed and its new name made durable,
+    // and only then the save's rename.
+    void firstTossReachesTheDiskInOrder()
+    {
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        QVERIFY2(!strace.isEmpty(), "strace is needed (scripts/test.sh installs it)");
+        const QString log = home.filePath(QStringLiteral("calls.log"));
+        QProcess traced;
+        home.start(traced, strace,
+                   {"-f", "-qq", "-y", "-o", log, "-e", "trace=mkdir,mkdirat,fsync,fdatasync,rename,renameat,renameat2",
+                    QStringLiteral(VIROLO_TOSSDRIVER), "--tosses", "1"});
+        QVERIFY(traced.waitForFinished(60000));
+        QCOMPARE(traced.exitCode(), 0);
+        const QString calls = QString::fromUtf8(readBytes(log));
+        QFile::remove(log);
+
+        // Where each step first appears in the trace; -1 when it never does.
+        auto callOn = [](const char *call, const QString &path) {
+            return QRegularExpression(QStringLiteral("%1\\(\\d+<%2>\\)")
+                                          .arg(QLatin1String(call), QRegularExpression::escape(path)));
+        };
+        const QRegularExpression save(QStringLiteral("rename\\(\"%1\\.[A-Za-z]{6}\\.partial\", \"%1\"\\)")
+                                          .arg(QRegularExpression::escape(settingsFilePath())));
+        const qsizetype folderMade = calls.indexOf(QStringLiteral("mkdir(\"%1\"").arg(folder()));
+        const qsizetype parent = calls.indexOf(callOn("fsync", home.path()), folderMade);
+        const qsizetype lineFlushed = calls.indexOf(callOn("fdatasync", tossHistoryPath()));
+        const qsizetype nameFlushed = calls.indexOf(callOn("fsync", folder()), lineFlushed);
+        const qsizetype saved = calls.indexOf(save);
+        QVERIFY2(folderMade >= 0 && parent > folderMade, qPrintable(calls));
+        QVERIFY2(lineFlushed > parent, qPrintable(calls));
+        QVERIFY2(nameFlushed > lineFlushed, qPrintable(calls));
+        QVERIFY2(saved > nameFlushed, qPrintable(calls));
     }
 
     // A file-size limit (ulimit -f) used to kill the game with SIGXFSZ at its save.

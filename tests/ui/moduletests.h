@@ -38,15 +38,6 @@ inline QWidget *shownWindow(const char *objectName)
     return nullptr;
 }
 
-inline void deleteTopLevelWidgets()
-{
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        windows.append(widget);
-    for (const QPointer<QWidget> &window : std::as_const(windows))
-        delete window.data();
-}
-
 // Without its module file, the menu item says so each time, with the file's
 // path, as an exclamation titled title, and the game plays on.
 inline void checkMissingModuleIsSaidEachTime(const char *item, const QString &title, const QString &modulePath)

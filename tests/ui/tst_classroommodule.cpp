@@ -36,7 +36,7 @@ private slots:
     void initTestCase() { qputenv("VIROLO_CLASSROOM_LOOPBACK", "1"); }
     void init() { useLinkedClassroom(nullptr); }
 
-    void cleanup() { deleteTopLevelWidgets(); }
+    void cleanup() { deleteWindows(); }
 
     // First, while nothing has loaded the module yet.
     void neitherTheGameNorTheLabLoadItsLibraries()

@@ -79,11 +79,24 @@ private slots:
     }
 
     // The old file is kept before anything can overwrite it, and the player
-    // is told where, after the failure report.
+    // is told where, after the failure report: under a name of its own when
+    // an earlier copy holds the first one.
+    void unreadableSettingsAreKeptAndThePlayerTold_data()
+    {
+        QTest::addColumn<QByteArray>("earlierCopy");
+        QTest::addColumn<QString>("keptAs");
+        QTest::newRow("the first copy") << QByteArray() << ".bak";
+        QTest::newRow("beside an earlier copy") << settingsWith("English", "False", 9) << " (2).bak";
+    }
+
     void unreadableSettingsAreKeptAndThePlayerTold()
     {
+        QFETCH(QByteArray, earlierCopy);
+        QFETCH(QString, keptAs);
         GameFixture fixture;
         fixture.writeSettings(settingsWith("English", "perhaps", 120, 60, 61));
+        if (!earlierCopy.isEmpty())
+            writeBytes(settingsFilePath() + QStringLiteral(".bak"), earlierCopy);
         ScriptedDialogs dialogs;
         FailureRecorder recorder;
         QList<int> reportsWhenTold;
@@ -97,8 +110,30 @@ private slots:
         const ScriptedDialogs::Message &told = dialogs.messages.first();
         QCOMPARE(told.icon, Dialogs::Icon::Information);
         QCOMPARE(told.title, QStringLiteral("Settings")); // no language read: English stands in
-        QVERIFY(told.text.endsWith(settingsFilePath() + QStringLiteral(".bak")));
-        QVERIFY(readBytes(settingsFilePath() + QStringLiteral(".bak")).contains("TirageTotal=120"));
+        QVERIFY(told.text.endsWith(QStringLiteral("\r\n") + settingsFilePath() + keptAs));
+        QVERIFY(readBytes(settingsFilePath() + keptAs).contains("TirageTotal=120"));
+        if (!earlierCopy.isEmpty())
+            QCOMPARE(readBytes(settingsFilePath() + QStringLiteral(".bak")), earlierCopy);
+    }
+
+    // A reset that a kill stopped halfway is finished before the counts are
+    // shown, and the player learns that it is done.
+    void cutShortResetIsFinishedAndThePlayerTold()
+    {
+        GameFixture fixture;
+        fixture.writeSettings(settingsWith("English", "False", 12, 6, 5));
+        writeBytes(tossHistoryPath(), "time,guess,side,right\n2026-12-13T02:30:05Z,Pile,Face,0\n");
+        writeBytes(QFileInfo(settingsFilePath()).path() + QStringLiteral("/Virolo v2 reset.ini"),
+                   "Aside=Virolo v2 tosses 2026-12-13 090507.csv\n");
+        ScriptedDialogs dialogs;
+        Game game;
+        game.start();
+
+        QCOMPARE(gameConfig.TirageTotal, 0);
+        QVERIFY(!QFileInfo::exists(tossHistoryPath()));
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.first().title, QStringLiteral("Reset statistics"));
+        QVERIFY(dialogs.messages.first().text.contains(QStringLiteral("completed")));
     }
 
     // A logout while the update check waits on a silent server: the wait

@@ -34,7 +34,7 @@ class TestLabModule : public QObject
 private slots:
     void init() { useLinkedLab(nullptr); }
 
-    void cleanup() { deleteTopLevelWidgets(); }
+    void cleanup() { deleteWindows(); }
 
     // First, while nothing has loaded the module yet.
     void startingTheGameLoadsNoCharts()

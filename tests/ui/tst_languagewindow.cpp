@@ -25,16 +25,17 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<int>("failure");
 
-        QTest::newRow("the shipped languages") << QStringList() << QStringList{"English", "Francais"} << 0;
+        const QStringList shipped = {"Deutsch", "English", "Espanol", "Francais", "Italiano", "Portugues"};
+        QTest::newRow("the shipped languages") << QStringList() << shipped << 0;
         QTest::newRow("sorted without regard to case, capitals not listed")
-            << QStringList{"deutsch.lng", "ITALIANO.LNG", "readme.txt", "Zulu.lng"}
-            << QStringList{"deutsch", "English", "Francais", "Zulu"} << 0;
+            << QStringList{"dansk.lng", "ITALIANO.LNG", "readme.txt", "Zulu.lng"}
+            << QStringList{"dansk"} + shipped + QStringList{"Zulu"} << 0;
         QTest::newRow("no dot before lng") << QStringList{"abclng", "xylng"}
-                                           << QStringList{"ab", "English", "Francais", "x"} << 0;
-        QTest::newRow("four letters give an empty line") << QStringList{"Ylng"}
-                                                         << QStringList{"English", "Francais", ""} << 0;
+                                           << QStringList{"ab"} + shipped + QStringList{"x"} << 0;
+        QTest::newRow("four letters give an empty line") << QStringList{"Ylng"} << shipped + QStringList{""} << 0;
         QTest::newRow("a file named lng stops the listing")
-            << QStringList{"Klingon.lng", "lng"} << QStringList{"English", "Francais", "Klingon"} << 5;
+            << QStringList{"Klingon.lng", "lng"}
+            << QStringList{"Deutsch", "English", "Espanol", "Francais", "Italiano", "Klingon"} << 5;
     }
 
     void listing()

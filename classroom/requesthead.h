@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 // The HTTP side of the class's server, without a socket: reading a request's
 // head, deciding what it may have, and writing the answer.
@@ -12,7 +13,7 @@
 // The whole head, request line and header lines, is at most this long.
 inline constexpr qsizetype MaxHeadBytes = 8 * 1024;
 
-struct HttpHead
+struct RequestHead
 {
     QByteArray method;
     QByteArray target;
@@ -29,7 +30,7 @@ enum class HeadReading { Incomplete, Complete, TooLarge, Bad };
 
 // Reads the head at the start of bytes: Incomplete until its blank line has
 // come (and bytes are within MaxHeadBytes), TooLarge when they are not.
-HeadReading readHttpHead(QByteArrayView bytes, HttpHead &head);
+HeadReading readRequestHead(QByteArrayView bytes, RequestHead &head);
 
 // The page and its own files: nothing else is ever served.
 enum class PageFile { None, Page, Style, Script };
@@ -43,15 +44,17 @@ PageFile pageFileOf(QByteArrayView target);
 QString queryValue(QByteArrayView target, const QString &name);
 
 // Whether the head asks for the pupils' WebSocket (GET /ws with an upgrade).
-bool asksForWebSocket(const HttpHead &head);
+bool asksForWebSocket(const RequestHead &head);
 
 // False when the head's Origin names another site than its Host: a page
 // elsewhere driving a pupil's browser. A head without Origin (a client that
 // is not a browser) passes.
-bool originMatchesHost(const HttpHead &head);
+bool originMatchesHost(const RequestHead &head);
 
-// "fr" or "en": from lang=, else from Accept-Language by preference, else fallback.
-QString pageLanguage(const QString &lang, QByteArrayView acceptLanguage, const QString &fallback);
+// One of languages (codes such as "fr"): from lang=, else the browser's
+// preferred among them in Accept-Language, else fallback.
+QString pageLanguage(const QString &lang, QByteArrayView acceptLanguage, const QStringList &languages,
+                     const QString &fallback);
 
 // An answer with the headers every answer of the class's server carries
 // (Content-Security-Policy: default-src 'self', X-Content-Type-Options:

@@ -1,4 +1,4 @@
-#include "classroom/httphead.h"
+#include "classroom/requesthead.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -38,7 +38,7 @@ QByteArray statusText(int status)
 
 } // namespace
 
-QByteArray HttpHead::field(QByteArrayView name) const
+QByteArray RequestHead::field(QByteArrayView name) const
 {
     for (const auto &[key, value] : fields) {
         if (key == name)
@@ -47,17 +47,17 @@ QByteArray HttpHead::field(QByteArrayView name) const
     return {};
 }
 
-bool HttpHead::has(QByteArrayView name) const
+bool RequestHead::has(QByteArrayView name) const
 {
     return std::any_of(fields.cbegin(), fields.cend(), [name](const auto &pair) { return pair.first == name; });
 }
 
-HeadReading readHttpHead(QByteArrayView bytes, HttpHead &head)
+HeadReading readRequestHead(QByteArrayView bytes, RequestHead &head)
 {
     const qsizetype end = bytes.first(std::min(bytes.size(), MaxHeadBytes)).indexOf("\r\n\r\n");
     if (end < 0)
         return bytes.size() >= MaxHeadBytes ? HeadReading::TooLarge : HeadReading::Incomplete;
-    head = HttpHead{};
+    head = RequestHead{};
     head.size = end + 4;
     // Every line with its CR LF, the last one's included.
     QList<QByteArray> lines = bytes.first(end + 2).toByteArray().split('\n');
@@ -100,13 +100,13 @@ QString queryValue(QByteArrayView target, const QString &name)
     return items.queryItemValue(name, QUrl::FullyDecoded);
 }
 
-bool asksForWebSocket(const HttpHead &head)
+bool asksForWebSocket(const RequestHead &head)
 {
     return head.method == "GET" && pathOf(head.target) == "/ws"
         && head.field("upgrade").toLower() == "websocket";
 }
 
-bool originMatchesHost(const HttpHead &head)
+bool originMatchesHost(const RequestHead &head)
 {
     if (!head.has("origin"))
         return true;
@@ -116,13 +116,14 @@ bool originMatchesHost(const HttpHead &head)
         && origin.host() == host.host() && origin.port(80) == host.port(80) && origin.path().isEmpty();
 }
 
-QString pageLanguage(const QString &lang, QByteArrayView acceptLanguage, const QString &fallback)
+QString pageLanguage(const QString &lang, QByteArrayView acceptLanguage, const QStringList &languages,
+                     const QString &fallback)
 {
-    for (const QString &known : {QStringLiteral("fr"), QStringLiteral("en")}) {
+    for (const QString &known : languages) {
         if (lang.compare(known, Qt::CaseInsensitive) == 0)
             return known;
     }
-    // The first of French and English in the order of preference.
+    // The one of them that the browser prefers.
     QString best;
     double bestWeight = 0;
     for (const QByteArray &item : acceptLanguage.toByteArray().split(',')) {
@@ -135,7 +136,7 @@ QString pageLanguage(const QString &lang, QByteArrayView acceptLanguage, const Q
                 weight = parameter.mid(2).toDouble();
         }
         const QString language = tag.section(u'-', 0, 0);
-        if ((language == u"fr" || language == u"en") && weight > bestWeight) {
+        if (languages.contains(language) && weight > bestWeight) {
             best = language;
             bestWeight = weight;
         }
