@@ -348,11 +348,15 @@ void ClassWindow::refresh()
 void ClassWindow::showVerdict()
 {
     // In the words of "My tosses": the same sentences, of the class's guesses.
-    const QString verdict = m_view.guesses.all.guesses == 0
-        ? text("VerdictVide")
-        : historyReport(m_view.guesses, labWords()).join(QLatin1Char('\n'));
+    // On the projector, the verdict itself: how often the class guessed
+    // right, how often it bet against a run, and what that shows.
+    const QStringList sentences = m_view.guesses.all.guesses == 0 ? QStringList{text("VerdictVide")}
+                                                                  : historyReport(m_view.guesses, labWords());
+    const QString verdict = (m_projector ? sentences.first(std::min<qsizetype>(3, sentences.size())) : sentences)
+                                .join(QLatin1Char('\n'));
     if (verdict != m_verdict->text())
         m_verdict->setText(verdict);
+    m_verdict->setAccessibleDescription(sentences.join(QLatin1Char('\n')));
     if (!m_sinceDescribed.isValid() || m_sinceDescribed.hasExpired(DescribeEveryMs))
         describe();
 }
