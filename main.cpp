@@ -1,4 +1,5 @@
 #include "core/commandline.h"
+#include "core/failure.h"
 #include "platform/termination.h"
 #include "ui/application.h"
 #include "ui/game.h"
@@ -24,5 +25,7 @@ int main(int argc, char *argv[])
     if (game.isTerminated())
         return 0;
     game.window().show();
+    if (const auto classroom = classroomLaunchOf(QCoreApplication::arguments()))
+        guard(FailureId::ClassroomCommand, [&] { game.window().showClassroom(*classroom); });
     return app.exec();
 }

@@ -2,8 +2,9 @@
 # Prints the game's figures: start-up and memory against a bare Qt window,
 # the graph slide, the toss click (median, 99th percentile, worst, and where
 # the time goes), the memory each toss leaves, the core and lookup speeds,
-# the cost of keeping each toss, downloads against hostile servers, and the
-# law-of-large-numbers window with live charts.
+# the cost of keeping each toss, downloads against hostile servers, the
+# law-of-large-numbers window with live charts, and the classroom with 200
+# and 500 scripted pupils.
 # Runs itself under Xvfb; rounds=N sets how many starts are measured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,7 @@ rounds=${rounds:-31}
 if [ -z "${BENCH_UNDER_X:-}" ]; then
     scripts/setup.sh > /dev/null
     cmake --build build --target bench_core bench_keep bench_lab bench_labhistory bench_labwindow bench_gui \
-        bench_bare bench_download > /dev/null
+        bench_bare bench_download bench_classroom > /dev/null
     XDG_CONFIG_HOME=$(mktemp -d)
     XDG_RUNTIME_DIR=$(mktemp -d)
     export XDG_CONFIG_HOME XDG_RUNTIME_DIR BENCH_UNDER_X=1 rounds
@@ -52,3 +53,24 @@ build/bench/bench_gui slide
 build/bench/bench_gui toss
 build/bench/bench_gui tossmemory
 build/bench/bench_labwindow
+
+# The classroom at full pace: the teacher's window on the projector, its
+# class's file on this disk, and scripted pupils on loopback in a process of
+# their own, each tossing 4 times a second for 15 s.
+classroom() { # pupils
+    local log url="" teacher
+    log=$(mktemp)
+    build/bench/bench_classroom teacher > "$log" &
+    teacher=$!
+    for _ in $(seq 300); do
+        url=$(head -1 "$log")
+        [ -n "$url" ] && break
+        sleep 0.1
+    done
+    build/bench/bench_classroom pupils "$url" "$1" 4 15
+    wait "$teacher"
+    tail -n +2 "$log"
+    rm -f "$log"
+}
+classroom 200
+classroom 500

@@ -364,14 +364,32 @@ void LabCharts::applyNAxis(int chart)
     }
 }
 
+bool LabCharts::isInView(int chart) const
+{
+    return (m_shownChart < 0 || m_shownChart == chart) && (chart != Streaks || m_runsShown);
+}
+
+int LabCharts::lowestInView() const
+{
+    int lowest = Share;
+    for (int chart = 0; chart < m_views.size(); ++chart) {
+        if (isInView(chart))
+            lowest = chart;
+    }
+    return lowest;
+}
+
+void LabCharts::showChartsInView()
+{
+    for (int chart = 0; chart < m_views.size(); ++chart)
+        m_views.at(chart)->setVisible(isInView(chart));
+    showNLabels();
+}
+
 // The n labels only under the lowest chart in view: the charts share the axis.
 void LabCharts::showNLabels()
 {
-    int lowest = -1;
-    for (int chart = 0; chart < m_views.size(); ++chart) {
-        if (m_shownChart < 0 || m_shownChart == chart)
-            lowest = chart;
-    }
+    const int lowest = lowestInView();
     for (int chart = 0; chart < m_xAxes.size(); ++chart) {
         m_xAxes.at(chart)->setLabelsVisible(chart == lowest);
         // Its ticks would take room under the curves too.
@@ -393,10 +411,14 @@ void LabCharts::setShownChart(int chart)
     if (chart == m_shownChart)
         return;
     m_shownChart = chart;
-    for (int each = 0; each < m_views.size(); ++each)
-        m_views.at(each)->setVisible(chart < 0 || chart == each);
-    showNLabels();
+    showChartsInView();
     redrawAll();
+}
+
+void LabCharts::setRunsShown(bool shown)
+{
+    m_runsShown = shown;
+    showChartsInView();
 }
 
 void LabCharts::setLinearN(bool linear)

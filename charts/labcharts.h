@@ -66,6 +66,9 @@ public:
     // Each chart's least height: less on a small screen.
     void setChartMinimumHeight(int height);
 
+    // The runs chart, under the other two; a view without it draws two.
+    void setRunsShown(bool shown);
+
     // High contrast, thick lines without antialiasing; the text is the widget's own.
     void setProjector(bool on);
     bool isProjector() const { return m_projector; }
@@ -122,6 +125,9 @@ private:
     void applyStyle();
     void applyLocale();
     void drawNextChart();
+    bool isInView(int chart) const;
+    int lowestInView() const;
+    void showChartsInView();
     void drawShare(const LabView &view);
     void drawDifference(const LabView &view);
     void drawRuns(const LabView &view);
@@ -176,4 +182,5 @@ private:
     int m_zoom = 0;
     int m_shownChart = -1;
     int m_chartMinimumHeight = 0;
+    bool m_runsShown = true;
 };

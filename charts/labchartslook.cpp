@@ -25,17 +25,6 @@
 
 using namespace ChartLook;
 
-namespace {
-
-QFont withPoints(QFont font, qreal points, bool bold = false)
-{
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-} // namespace
-
 // Ticks on whole numbers only (halves of 1, 5, 50... would round on the
 // labels), and fewer of them at the projector's large text.
 void LabCharts::applyDifferenceTicks()
@@ -104,49 +93,21 @@ void LabCharts::applyStyle()
     const QFont base = font();
     for (QChartView *view : std::as_const(m_views)) {
         QChart *chart = view->chart();
-        // The theme resets fonts, colours and pens: everything else follows it.
-        chart->setTheme(m_projector ? QChart::ChartThemeHighContrast : QChart::ChartThemeLight);
-        chart->setBackgroundBrush(Paper);
-        // The themes give the background a shadow, blurred again at every
-        // repaint: a third of a chart's painting for nothing on white paper.
-        chart->setDropShadowEnabled(false);
-        chart->setPlotAreaBackgroundVisible(false);
-        // Thick antialiased pens make a repaint several times slower.
-        view->setRenderHint(QPainter::Antialiasing, !m_projector);
+        const QFont labels = applyChartLook(view, m_projector);
         // Every refresh changes most of a chart in the window, which it then
         // paints whole; on the projector the legends beside the curves stay
         // as they are, and only what holds the curves is painted again.
         view->setViewportUpdateMode(m_projector ? QGraphicsView::BoundingRectViewportUpdate
                                                 : QGraphicsView::FullViewportUpdate);
-
-        const QFont labels = withPoints(base, base.pointSizeF());
-        const QFont titles = withPoints(base, base.pointSizeF(), true);
         // The last power of ten is written centred on the right end of the
         // axis: half of it lies beyond.
         m_rightMargin = QFontMetrics(labels).horizontalAdvance(QStringLiteral("10 000")) / 2 + SideMargin;
         // On the projector the legends stand beside the curves, which keep the height.
         chart->legend()->setAlignment(m_projector ? Qt::AlignRight : Qt::AlignTop);
-        chart->legend()->setFont(labels);
-        chart->legend()->setLabelColor(Ink);
-        for (QAbstractAxis *axis : chart->axes()) {
-            // The legends name what is drawn, and the room goes to the
-            // curves: a title standing along a short axis would be cut.
+        // The legends name what is drawn, and the room goes to the curves: a
+        // title standing along a short axis would be cut.
+        for (QAbstractAxis *axis : chart->axes())
             axis->setTitleVisible(false);
-            axis->setLabelsFont(labels);
-            axis->setTitleFont(titles);
-            axis->setLabelsColor(Ink);
-            axis->setTitleBrush(Ink);
-            QPen grid = axis->gridLinePen();
-            grid.setColor(m_projector ? QColor(90, 90, 90) : QColor(215, 215, 215));
-            grid.setWidthF(1);
-            axis->setGridLinePen(grid);
-            // The high-contrast theme shades every other band, under the funnel's own fill.
-            axis->setShadesVisible(false);
-            QPen line = axis->linePen();
-            line.setColor(Ink);
-            line.setWidthF(m_projector ? 2 : 1);
-            axis->setLinePen(line);
-        }
     }
     // A mark a little over half a line of text across.
     const qreal markSize = 0.6 * QFontMetrics(base).height();
@@ -192,9 +153,14 @@ void LabCharts::scheduleAlignment()
 // this settles after one more layout.
 void LabCharts::alignPlotAreas()
 {
+    QList<QChartView *> views;
+    for (int chart = 0; chart < m_views.size(); ++chart) {
+        if (isInView(chart))
+            views.append(m_views.at(chart));
+    }
     QList<qreal> lefts;
     QList<qreal> rights;
-    for (QChartView *view : std::as_const(m_views)) {
+    for (QChartView *view : std::as_const(views)) {
         const QChart *chart = view->chart();
         const QRectF area = chart->plotArea();
         if (area.isEmpty())
@@ -204,8 +170,8 @@ void LabCharts::alignPlotAreas()
     }
     const qreal left = *std::max_element(lefts.cbegin(), lefts.cend());
     const qreal right = *std::min_element(rights.cbegin(), rights.cend());
-    for (qsizetype i = 0; i < m_views.size(); ++i) {
-        QChart *chart = m_views.at(i)->chart();
+    for (qsizetype i = 0; i < views.size(); ++i) {
+        QChart *chart = views.at(i)->chart();
         QMargins margins = chart->margins();
         margins.setLeft(SideMargin + qRound(left - lefts.at(i)));
         margins.setRight(m_rightMargin + qRound(rights.at(i) - right));
@@ -219,7 +185,7 @@ void LabCharts::placeNAxisTitle()
 {
     if (!m_projector)
         return;
-    const int chart = m_shownChart < 0 ? Streaks : m_shownChart;
+    const int chart = lowestInView();
     QChartView *lowest = m_views.at(chart);
     const QRectF plot = lowest->chart()->plotArea();
     // Past the last label, which stands centred on the end of the axis.

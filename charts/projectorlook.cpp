@@ -1,5 +1,12 @@
 #include "charts/projectorlook.h"
 
+#include <QApplication>
+#include <QLayout>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
 #include <algorithm>
 
 namespace {
@@ -32,4 +39,26 @@ QFont projectorFont(const QFont &font, int screenHeight)
     QFont large = font;
     large.setPointSizeF(projectorPointsFor(screenHeight));
     return large;
+}
+
+void setProjectorLook(QWidget *window, bool on, const QByteArray &normalGeometry,
+                      const std::function<void()> &afterRestore)
+{
+    window->setFont(on ? projectorFont(QApplication::font(), window->screen()->geometry().height()) : QFont());
+    window->setPalette(on ? projectorPalette() : QPalette());
+    if (on) {
+        window->setWindowState(window->windowState() | Qt::WindowFullScreen);
+        return;
+    }
+    window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
+    QTimer::singleShot(0, window, [window = QPointer<QWidget>(window), normalGeometry, afterRestore] {
+        if (!window || window->isFullScreen() || normalGeometry.isEmpty())
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (window->layout())
+            window->layout()->activate();
+        window->restoreGeometry(normalGeometry);
+        if (afterRestore)
+            afterRestore();
+    });
 }

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QPalette>
 
+#include <functional>
+
 // The look of a view on a classroom projector, shared by the lab's window,
 // its charts and any other view of a lab at work.
 
@@ -18,3 +20,12 @@ QPalette projectorPalette();
 
 // font at the projector's size for a screen that many pixels high.
 QFont projectorFont(const QFont &font, int screenHeight);
+
+class QWidget;
+
+// Puts window on the projector (full screen, the projector's font for its
+// screen and palette) or takes it off, back to normalGeometry once its smaller
+// text has let its layout shrink, unless it went on the projector again
+// meanwhile; then afterRestore runs.
+void setProjectorLook(QWidget *window, bool on, const QByteArray &normalGeometry,
+                      const std::function<void()> &afterRestore = {});

@@ -7,6 +7,8 @@ install(TARGETS virolo RUNTIME DESTINATION ${VIROLO_INSTALL_APPDIR})
 install(TARGETS virolo_network LIBRARY DESTINATION ${VIROLO_INSTALL_APPDIR})
 # The law-of-large-numbers window, which it loads when the player first opens it.
 install(TARGETS virolo_lab LIBRARY DESTINATION ${VIROLO_INSTALL_APPDIR})
+# The classroom, which it loads when the teacher first opens it.
+install(TARGETS virolo_classroom LIBRARY DESTINATION ${VIROLO_INSTALL_APPDIR})
 install(DIRECTORY ${VIROLO_APP_DIR}/Langues DESTINATION ${VIROLO_INSTALL_APPDIR})
 install(FILES ${VIROLO_APP_DIR}/Update.cfg ${VIROLO_APP_DIR}/Virolo.ver ${VIROLO_APP_DIR}/Report.cfg
         DESTINATION ${VIROLO_INSTALL_APPDIR})
@@ -35,8 +37,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VIROLO_PRODUCT_PAGE}")
-# The Qt libraries come from dpkg-shlibdeps, which reads the network and lab
-# modules too (Qt Network, Qt Charts); the rest is loaded at run time:
+# The Qt libraries come from dpkg-shlibdeps, which reads the network, lab and
+# classroom modules too (Qt Network, Qt Charts, Qt WebSockets, libqrencode);
+# the rest is loaded at run time:
 # the X11 platform plugin, the font the windows were drawn for, and the
 # desktop's handler for web and mail links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -2,6 +2,7 @@
 
 #include "core/historycommand.h"
 #include "core/simulatecommand.h"
+#include "engine/numbertext.h"
 #include "product.h"
 
 #include <QCommandLineParser>
@@ -22,6 +23,49 @@ QString versionLine()
         .arg(Product::VersionRevision);
 }
 
+const QString ClassroomOption = QStringLiteral("classroom");
+const QString PortOption = QStringLiteral("port");
+const QString MaxPupilsOption = QStringLiteral("max-pupils");
+
+// The classroom's options as given, before they are checked.
+struct ClassroomWords
+{
+    bool classroom = false;
+    std::optional<QString> port;
+    std::optional<QString> maxPupils;
+
+    bool any() const { return classroom || port || maxPupils; }
+};
+
+// The launch, or nullopt with error saying what is wrong.
+std::optional<ClassroomLaunch> classroomLaunchFrom(const ClassroomWords &words, QString &error)
+{
+    if (!words.classroom) {
+        error = QStringLiteral("--port and --max-pupils go with --classroom");
+        return std::nullopt;
+    }
+    ClassroomLaunch launch;
+    if (words.port) {
+        const auto port = wholeNumberFromText(*words.port);
+        if (!port || *port > 65535) {
+            error = QStringLiteral("--port takes a number from 0 to 65535, not \"%1\"").arg(*words.port);
+            return std::nullopt;
+        }
+        launch.port = quint16(*port);
+    }
+    if (words.maxPupils) {
+        const auto most = wholeNumberFromText(*words.maxPupils);
+        if (!most || *most < 1 || *most > quint64(MostPupils)) {
+            error = QStringLiteral("--max-pupils takes a number from 1 to %1, not \"%2\"")
+                        .arg(MostPupils)
+                        .arg(*words.maxPupils);
+            return std::nullopt;
+        }
+        launch.maxPupils = int(*most);
+    }
+    return launch;
+}
+
 void describeOptions(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(
@@ -31,6 +75,15 @@ void describeOptions(QCommandLineParser &parser)
     parser.addVersionOption();
     addSimulateOptions(parser);
     addHistoryOption(parser);
+    parser.addOption({ClassroomOption, QStringLiteral("Opens the game with its classroom: pupils join from a browser.")});
+    parser.addOption({PortOption,
+                      QStringLiteral("The classroom's port (default %1; 0 takes a free one).").arg(DefaultClassPort),
+                      QStringLiteral("P")});
+    parser.addOption({MaxPupilsOption,
+                      QStringLiteral("The most pupils the classroom takes (1 to %1, default %2).")
+                          .arg(MostPupils)
+                          .arg(DefaultMaxPupils),
+                      QStringLiteral("M")});
 }
 
 bool asksForHelp(const QCommandLineParser &parser)
@@ -77,17 +130,15 @@ QString uselessOptions(const QCommandLineParser &parser)
     return {};
 }
 
-} // namespace
-
-QStringList argumentList(int argc, char *argv[])
+// The arguments as the game takes them: Qt's own options and the
+// classroom's. onlyGameOptions is false at the first other argument.
+struct ArgumentScan
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    return arguments;
-}
+    bool onlyGameOptions = true;
+    ClassroomWords classroom;
+};
 
-CommandMode commandModeOf(const QStringList &arguments)
+ArgumentScan scanArguments(const QStringList &arguments)
 {
     // The options that Qt's application object takes for itself.
     static const QStringList qtOptionsWithValue = {
@@ -100,6 +151,7 @@ CommandMode commandModeOf(const QStringList &arguments)
     static const QStringList qtFlags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
                                         QStringLiteral("nograb"), QStringLiteral("dograb"),
                                         QStringLiteral("sync")};
+    ArgumentScan scan;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         QString name = arguments[i];
         if (name.startsWith(QStringLiteral("--")))
@@ -107,13 +159,51 @@ CommandMode commandModeOf(const QStringList &arguments)
         else if (name.startsWith(u'-'))
             name.remove(0, 1);
         else
-            return CommandMode::CommandLine; // the game takes no argument: say so
-        if (qtOptionsWithValue.contains(name))
+            return {false, {}}; // the game takes no argument: say so
+        const QString key = name.section(u'=', 0, 0);
+        const bool valueGiven = name.contains(u'=');
+        if (key == ClassroomOption && !valueGiven) {
+            scan.classroom.classroom = true;
+        } else if (key == PortOption || key == MaxPupilsOption) {
+            if (!valueGiven && i + 1 >= arguments.size())
+                return {false, {}};
+            const QString value = valueGiven ? name.section(u'=', 1) : arguments[++i];
+            (key == PortOption ? scan.classroom.port : scan.classroom.maxPupils) = value;
+        } else if (qtOptionsWithValue.contains(name)) {
             ++i;
-        else if (!qtFlags.contains(name) && !name.startsWith(u"qmljsdebugger="))
-            return CommandMode::CommandLine;
+        } else if (!qtFlags.contains(name) && !name.startsWith(u"qmljsdebugger=")) {
+            return {false, {}};
+        }
     }
+    return scan;
+}
+
+} // namespace
+
+QStringList argumentList(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+CommandMode commandModeOf(const QStringList &arguments)
+{
+    const ArgumentScan scan = scanArguments(arguments);
+    QString error;
+    if (!scan.onlyGameOptions || (scan.classroom.any() && !classroomLaunchFrom(scan.classroom, error)))
+        return CommandMode::CommandLine;
     return CommandMode::Game;
+}
+
+std::optional<ClassroomLaunch> classroomLaunchOf(const QStringList &arguments)
+{
+    const ArgumentScan scan = scanArguments(arguments);
+    QString error;
+    if (!scan.onlyGameOptions || !scan.classroom.any())
+        return std::nullopt;
+    return classroomLaunchFrom(scan.classroom, error);
 }
 
 int runCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
@@ -133,6 +223,15 @@ int runCommandLine(const QStringList &arguments, std::FILE *out, std::FILE *err)
     if (parser.isSet(QStringLiteral("version"))) {
         print(out, versionLine());
         return 0;
+    }
+    const ClassroomWords classroom{parser.isSet(ClassroomOption),
+                                   parser.isSet(PortOption) ? std::optional(parser.value(PortOption)) : std::nullopt,
+                                   parser.isSet(MaxPupilsOption) ? std::optional(parser.value(MaxPupilsOption))
+                                                                 : std::nullopt};
+    QString classroomError;
+    if (classroom.any() && !classroomLaunchFrom(classroom, classroomError)) {
+        print(err, program + QStringLiteral(": ") + classroomError + QStringLiteral(" (see virolo --help)\n"));
+        return 2;
     }
     if (const QString useless = uselessOptions(parser); !useless.isEmpty()) {
         print(err, program + QStringLiteral(": ") + useless + QStringLiteral(" (see virolo --help)\n"));

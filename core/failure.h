@@ -44,6 +44,7 @@ enum : qint16 {
     TossHistory = 28,
     ResetCommand = 29,
     LabCommand = 30,
+    ClassroomCommand = 31,
 };
 }
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -106,4 +107,32 @@ bool appendLineDurably(const QString &path, const QByteArray &firstLine, const Q
     if (!writeAll(fd.get(), bytes) || ::fdatasync(fd.get()) != 0)
         return false;
     return status.st_size != 0 || syncFolder(QFileInfo(path).absolutePath());
+}
+
+bool cutTornLastLine(const QString &path)
+{
+    const FileDescriptor fd(openRegularFile(path, O_RDWR));
+    if (fd.get() < 0)
+        return !QFileInfo::exists(path);
+    struct stat status = {};
+    if (::fstat(fd.get(), &status) != 0)
+        return false;
+    off_t end = status.st_size;
+    if (end == 0 || endsInLineBreak(fd.get(), end))
+        return true;
+    // Back to the last line end, a block at a time.
+    char block[4096];
+    while (end > 0) {
+        const off_t start = end > off_t(sizeof block) ? end - off_t(sizeof block) : 0;
+        const ssize_t read = ::pread(fd.get(), block, size_t(end - start), start);
+        if (read != ssize_t(end - start))
+            return false;
+        const void *found = ::memrchr(block, '\n', size_t(read));
+        if (found) {
+            end = start + off_t(static_cast<const char *>(found) - block) + 1;
+            break;
+        }
+        end = start;
+    }
+    return ::ftruncate(fd.get(), end) == 0 && ::fdatasync(fd.get()) == 0;
 }

@@ -25,3 +25,9 @@ bool makeFolderDurably(const QString &folder);
 // its own. Appends from several processes never mix within a line. False on
 // any failure; the file may then hold part of the line.
 bool appendLineDurably(const QString &path, const QByteArray &firstLine, const QByteArray &line);
+
+// Cuts off a last line that lacks its line end (a write cut short by a crash
+// or a full disk), and flushes the file to disk, so that the next line
+// appended cannot complete it. True when the file ends in "\n", is empty or
+// is missing.
+bool cutTornLastLine(const QString &path);

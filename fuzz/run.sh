@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
-targets=(${2:-fuzz_profile fuzz_settings fuzz_version fuzz_http})
+targets=(${2:-fuzz_profile fuzz_settings fuzz_version fuzz_http fuzz_classroom})
 
 scripts/ensure-packages.sh clang libclang-rt-14-dev
 

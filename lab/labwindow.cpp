@@ -176,8 +176,8 @@ void LabWindow::retranslate()
     nameLabControl(m_strip, text("Derniers"));
 
     LabChartTexts texts{text("AxeN"),         text("AxePart"),    text("AxeEcart"),  text("AxeSeries"),
-                        text("Part"),         text("Entonnoir"),  text("LigneP"),    text("Justes"),
-                        text("Ecart"),        text("Bande"),      text("SerieEnCours"), text("PlusLongue"),
+                        text("Part"),         text("EntonnoirChaqueN"), text("LigneP"), text("Justes"),
+                        text("Ecart"),        text("BandeChaqueN"), text("SerieEnCours"), text("PlusLongue"),
                         text("Attendue"),     text("SommairePourcent"), {}, {}};
     texts.names = {text("NomPart"), text("NomEcart"), text("NomSeries")};
     for (const char *tip : {"InfoPart", "InfoEcart", "InfoSeries"})

@@ -69,16 +69,11 @@ void LabWindow::setProjector(bool on)
     const bool controlsHadFocus = m_controls->hasFocusInside();
     m_projector = on;
     m_state.projector = on;
-    if (on) {
-        // Kept apart, so that leaving the projector, and the next opening,
-        // find the window where it was.
+    // Kept apart, so that leaving the projector, and the next opening, find
+    // the window where it was.
+    if (on)
         m_normalGeometry = saveGeometry();
-        setFont(projectorFont(QApplication::font(), screen()->geometry().height()));
-        setPalette(projectorPalette());
-    } else {
-        setFont(QFont());
-        setPalette(QPalette());
-    }
+    setProjectorLook(this, on, m_normalGeometry, [this] { fitToScreen(); });
     m_charts->setProjector(on);
     m_session.setPointsPerDecade(on ? ProjectorPointsPerDecade : PointsPerDecade);
     arrange(on);
@@ -91,20 +86,8 @@ void LabWindow::setProjector(bool on)
         connect(&m_cursorWatch, &QTimer::timeout, this, &LabWindow::followCursor, Qt::UniqueConnection);
         m_lastCursor = QCursor::pos();
         m_cursorWatch.start();
-        setWindowState(windowState() | Qt::WindowFullScreen);
     } else {
         m_cursorWatch.stop();
-        setWindowState(windowState() & ~Qt::WindowFullScreen);
-        // Once the smaller text has made the minimum size smaller, or the old
-        // size would not fit in it.
-        QTimer::singleShot(0, this, [this] {
-            if (m_projector || m_normalGeometry.isEmpty())
-                return;
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            layout()->activate();
-            restoreGeometry(m_normalGeometry);
-            fitToScreen();
-        });
     }
     if (isVisible())
         sayWhenAnswered(text(on ? "OralProjecteur" : "OralFenetre"));

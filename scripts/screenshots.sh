@@ -17,23 +17,35 @@ mkdir -p "$out"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 
-shoot() { # language prefix scale locale [pictures]
+# The game's settings in language, with total, right and face counts.
+write_settings() { # language total right face
     mkdir -p "$home/Kasto Interactives"
-    printf '[Kasto - Virolo v2.0 - Config]\r\nLangue=%s\r\nStatsAtStart=False\r\nUpdateAtStart=False\r\n[Kasto - Virolo v2.0 - Stats]\r\nTirageTotal=32767\r\nTirageDeBon=16389\r\nTirageDeFace=16412\r\n' \
-        "$1" > "$home/Kasto Interactives/Virolo v2.ini"
-    LANG="$4" LC_ALL="$4" XDG_CONFIG_HOME="$home" QT_SCALE_FACTOR="$3" \
-        xvfb-run -a -s "-screen 0 ${screen:-2560x1600}x24" bash -c '
-            "$2" >/dev/null 2>&1 & wm=$!
+    printf '[Kasto - Virolo v2.0 - Config]\r\nLangue=%s\r\nStatsAtStart=False\r\nUpdateAtStart=False\r\n[Kasto - Virolo v2.0 - Stats]\r\nTirageTotal=%s\r\nTirageDeBon=%s\r\nTirageDeFace=%s\r\n' \
+        "$1" "$2" "$3" "$4" > "$home/Kasto Interactives/Virolo v2.ini"
+}
+
+# A tour on an Xvfb screen of that size, framed by the window manager; the
+# tour takes only the pictures named, when some are.
+under_x() { # screen tour prefix locale [scale] [pictures]
+    LANG="$4" LC_ALL="$4" XDG_CONFIG_HOME="$home" QT_SCALE_FACTOR="${5:-1}" \
+        xvfb-run -a -s "-screen 0 $1x24" bash -c '
+            "$3" >/dev/null 2>&1 & wm=$!
             sleep 2
-            build/tools/virolo_screenshots "$0" "$1" "$3"; status=$?
+            "$0" "$1" "$2" "$4"; status=$?
             kill $wm
-            exit $status' "$out" "$2" "$wm" "${5:-}"
+            exit $status' "$2" "$out" "$3" "$wm" "${6:-}"
+}
+
+shoot() { # language prefix scale locale [pictures]
+    write_settings "$1" 32767 16389 16412
+    under_x "${screen:-2560x1600}" build/tools/virolo_screenshots "$2" "$4" "$3" "${5:-}"
 }
 
 shoot Francais fr 1 fr_FR.UTF-8
 shoot English en 1 en_GB.UTF-8
 shoot Francais fr-2x 2 fr_FR.UTF-8
 shoot English en-2x 2 en_GB.UTF-8
+
 # The other languages: the main window and the statistics, where their
 # captions are the longest, on a classroom projector's screen.
 for language in Deutsch:de:de_DE Espanol:es:es_ES Italiano:it:it_IT Portugues:pt:pt_BR; do
@@ -56,19 +68,12 @@ toss_history() {
     }'
 }
 
-shoot_lab() { # language prefix locale [screen scale projector]
-    mkdir -p "$home/Kasto Interactives"
-    printf '[Kasto - Virolo v2.0 - Config]\r\nLangue=%s\r\nStatsAtStart=False\r\nUpdateAtStart=False\r\n[Kasto - Virolo v2.0 - Stats]\r\nTirageTotal=400\r\nTirageDeBon=200\r\nTirageDeFace=200\r\n' \
-        "$1" > "$home/Kasto Interactives/Virolo v2.ini"
+shoot_lab() { # language prefix locale [screen scale pictures]
+    write_settings "$1" 400 200 200
     rm -f "$home/Kasto Interactives/Virolo v2 lab.ini"
     toss_history > "$home/Kasto Interactives/Virolo v2 tosses.csv"
-    LANG="$3" LC_ALL="$3" XDG_CONFIG_HOME="$home" QT_SCALE_FACTOR="${5:-1}" \
-        xvfb-run -a -s "-screen 0 ${4:-1280x800}x24" bash -c '
-            "$2" >/dev/null 2>&1 & wm=$!
-            sleep 2
-            build/tools/virolo_labscreenshots "$0" "$1" $3; status=$?
-            kill $wm
-            exit $status' "$out" "$2" "$wm" "${6:-}"
+    under_x "${4:-1280x800}" build/tools/virolo_labscreenshots "$2" "$3" "${5:-1}" "${6:-}"
+}
 }
 
 shoot_lab Francais fr fr_FR.UTF-8
@@ -76,3 +81,20 @@ shoot_lab English en en_GB.UTF-8
 # The projector at double scale on a 1920 x 1080 screen.
 shoot_lab Francais fr-2x fr_FR.UTF-8 1920x1080 2 projector
 shoot_lab English en-2x en_GB.UTF-8 1920x1080 2 projector
+
+# The classroom with 30 scripted pupils on this machine, in its window and on
+# the projector, on a screen of a common projector's size; then the pupil's
+# page on a 360 px phone, in a headless Chromium (installed if missing).
+cmake --build build --target virolo_classscreenshots virolo
+
+shoot_class() { # language prefix locale
+    write_settings "$1" 0 0 0
+    rm -f "$home/Kasto Interactives/Virolo v2 class "*
+    under_x 1280x800 build/tools/virolo_classscreenshots "$2" "$3"
+}
+
+shoot_class Francais fr fr_FR.UTF-8
+shoot_class English en en_GB.UTF-8
+
+scripts/ensure-packages.sh chromium chromium-driver python3-selenium
+/usr/bin/python3 tests/classroom/pupilpage_browser.py build/app/virolo "$out/fr-pupil-phone.png"

@@ -50,6 +50,17 @@ inline void shootWindow(QWidget *window, const QString &name)
     shoot(window->frameGeometry().adjusted(-4, -4, 4, 4), name);
 }
 
+// The top-level window of that class, once a menu item has opened it.
+template <typename Window>
+Window *openedWindow()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<Window *>(window))
+            return found;
+    }
+    return nullptr;
+}
+
 // Reads OUTPUT_FOLDER PREFIX [NAME,NAME...] and sets the game up on the build
 // tree's own files. False, with the usage printed, when the arguments are missing.
 inline bool setUp(int argc, char *argv[], const char *program)

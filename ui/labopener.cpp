@@ -1,13 +1,8 @@
 #include "ui/labopener.h"
 
-#include "platform/module.h"
-#include "services/dialogs.h"
 #include "settings/language.h"
 #include "settings/settingsfile.h"
-
-#include <QApplication>
-#include <QFileDialog>
-#include <QFileInfo>
+#include "ui/moduleopener.h"
 
 namespace {
 
@@ -20,15 +15,6 @@ Module<LabEntry> &lab()
 QString labText(const QString &key)
 {
     return LangTextOrEnglish(QString::fromLatin1(LabSection), key);
-}
-
-// Without its module the game plays on; the player is told what is missing,
-// and the reason goes to the terminal for whoever installed it.
-void tellLabMissing()
-{
-    qWarning("Virolo: the lab module cannot be used: %s", qUtf8Printable(lab().problem()));
-    Dialogs::inform(Dialogs::Icon::Exclamation, labText(QStringLiteral("Titre")),
-                    labText(QStringLiteral("ModuleAbsent")) + QStringLiteral("\r\n") + labModulePath());
 }
 
 } // namespace
@@ -50,7 +36,7 @@ void useLinkedLab(LabEntry entry)
 
 QString labStatePath()
 {
-    return QFileInfo(settingsFilePath()).absolutePath() + QLatin1Char('/') + QLatin1String(LabStateFileName);
+    return besideSettings(QLatin1String(LabStateFileName));
 }
 
 LabHost gameLabHost()
@@ -60,21 +46,12 @@ LabHost gameLabHost()
     host.locale = languageLocale;
     host.statePath = labStatePath();
     host.historyPath = tossHistoryPath();
-    host.inform = [](const QString &title, const QString &text) {
-        Dialogs::inform(Dialogs::Icon::Exclamation, title, text);
-    };
-    host.askSavePath = [](const QString &title, const QString &suggestedPath, const QString &filter) {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedPath, filter);
-    };
+    host.inform = gameInform();
+    host.askSavePath = gameAskSavePath();
     return host;
 }
 
 QWidget *openLabWindow()
 {
-    const LabEntry entry = lab().entry();
-    if (!entry) {
-        tellLabMissing();
-        return nullptr;
-    }
-    return entry(gameLabHost());
+    return openModuleWindow(lab(), QString::fromLatin1(LabSection), gameLabHost);
 }

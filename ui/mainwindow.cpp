@@ -13,6 +13,7 @@
 #include "settings/language.h"
 #include "settings/settingsfile.h"
 #include "ui/aboutwindow.h"
+#include "ui/classroomopener.h"
 #include "ui/labopener.h"
 #include "ui/languagewindow.h"
 #include "ui/look.h"
@@ -123,6 +124,9 @@ void MainWindow::createMenus()
     // Beyond the original menu: the law-of-large-numbers window.
     m_lab = makeItem(m_optionMenu, "labo", QStringLiteral("Loi des grands nombres\u2026"));
     m_lab->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    // And the classroom, where pupils join from their browsers.
+    m_classroom = makeItem(m_optionMenu, "classe", QStringLiteral("Classe\u2026"));
+    m_classroom->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     m_statsAtStart = makeItem(m_optionMenu, "statdem", QStringLiteral("Stats au &d\u00E9marage"));
     m_resetStatistics = makeItem(m_optionMenu, "statraz", QStringLiteral("&Remettre \u00E0 z\u00E9ro\u2026"));
 
@@ -153,6 +157,7 @@ void MainWindow::createMenus()
     command(m_update, FailureId::UpdateCommand, [this] { runUpdater(); });
     command(m_about, FailureId::AboutCommand, [this] { showAbout(); });
     command(m_lab, FailureId::LabCommand, [this] { showLab(); });
+    command(m_classroom, FailureId::ClassroomCommand, [this] { showClassroom(); });
 }
 
 void MainWindow::langues()
@@ -171,9 +176,11 @@ void MainWindow::langues()
         m_resetStatistics->setText(LangTextOrEnglish(MainSection, QStringLiteral("Reset")));
         // A later addition: a language file made before it shows the English text.
         m_lab->setText(LangTextOrEnglish(MainSection, QStringLiteral("Labo")));
-        if (m_labWindow) {
+        m_classroom->setText(LangTextOrEnglish(MainSection, QStringLiteral("Classe")));
+        for (QWidget *window : {m_labWindow.data(), m_classroomWindow.data()}) {
             QEvent changed(QEvent::LanguageChange);
-            QCoreApplication::sendEvent(m_labWindow, &changed);
+            if (window)
+                QCoreApplication::sendEvent(window, &changed);
         }
         m_toss->setText(mainText("Lancer"));
         m_pile->setText(mainText("Pile"));
@@ -289,6 +296,14 @@ void MainWindow::showLab()
         bringToFront(m_labWindow);
 }
 
+void MainWindow::showClassroom(const ClassroomLaunch &launch)
+{
+    if (!m_classroomWindow)
+        m_classroomWindow = openClassroomWindow(launch);
+    if (m_classroomWindow)
+        bringToFront(m_classroomWindow);
+}
+
 void MainWindow::runUpdater()
 {
     if (startUpdate())
@@ -309,7 +324,8 @@ void MainWindow::closeOtherWindows()
 {
     for (QWidget *window : {static_cast<QWidget *>(m_statsWindow.data()),
                             static_cast<QWidget *>(m_languageWindow.data()),
-                            static_cast<QWidget *>(m_aboutWindow.data()), m_labWindow.data()}) {
+                            static_cast<QWidget *>(m_aboutWindow.data()), m_labWindow.data(),
+                            m_classroomWindow.data()}) {
         if (window)
             window->close();
     }

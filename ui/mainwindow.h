@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/commandline.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -36,8 +38,12 @@ public:
     // Opens the law-of-large-numbers window, or brings it to the front.
     void showLab();
 
+    // Opens the classroom as launch asks (the menu's defaults, or the command
+    // line's), or brings an open one to the front.
+    void showClassroom(const ClassroomLaunch &launch = {});
+
     // Closes the statistics window (also when hidden), the language chooser,
-    // the About window and the law-of-large-numbers window.
+    // the About window, the law-of-large-numbers window and the classroom.
     void closeOtherWindows();
 
 signals:
@@ -74,6 +80,7 @@ private:
     QAction *m_statistics = nullptr;
     QAction *m_statsAtStart = nullptr;
     QAction *m_lab = nullptr;
+    QAction *m_classroom = nullptr;
     QAction *m_resetStatistics = nullptr;
     QAction *m_donate = nullptr;
     QAction *m_update = nullptr;
@@ -83,4 +90,5 @@ private:
     QPointer<LanguageWindow> m_languageWindow;
     QPointer<AboutWindow> m_aboutWindow;
     QPointer<QWidget> m_labWindow;
+    QPointer<QWidget> m_classroomWindow;
 };

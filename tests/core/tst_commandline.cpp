@@ -75,6 +75,11 @@ private slots:
         QTest::newRow("simulation") << QStringList{"--simulate", "10"} << false;
         QTest::newRow("unknown option") << QStringList{"--bogus"} << false;
         QTest::newRow("an argument") << QStringList{"file.txt"} << false;
+        QTest::newRow("the classroom") << QStringList{"--classroom"} << true;
+        QTest::newRow("the classroom, its port and size")
+            << QStringList{"-platform", "xcb", "--classroom", "--port", "0", "--max-pupils=500"} << true;
+        QTest::newRow("a port without the classroom") << QStringList{"--port", "8765"} << false;
+        QTest::newRow("a bad port") << QStringList{"--classroom", "--port", "65536"} << false;
     }
 
     void mode()
@@ -97,11 +102,41 @@ private slots:
         QCOMPARE(version.out, QStringLiteral("Virolo 2.0.2\n"));
     }
 
+    void classroomLaunch_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("port"); // -1: no classroom
+        QTest::addColumn<int>("maxPupils");
+        QTest::newRow("none") << QStringList{} << -1 << 0;
+        QTest::newRow("the defaults") << QStringList{"--classroom"} << 8765 << 60;
+        QTest::newRow("a free port") << QStringList{"--classroom", "--port", "0"} << 0 << 60;
+        QTest::newRow("values after =") << QStringList{"--max-pupils=500", "--classroom", "--port=80"} << 80 << 500;
+        QTest::newRow("one pupil") << QStringList{"-classroom", "-max-pupils", "1"} << 8765 << 1;
+    }
+
+    void classroomLaunch()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, port);
+        QFETCH(int, maxPupils);
+        const auto launch = classroomLaunchOf(QStringList{QStringLiteral("virolo")} + arguments);
+        QCOMPARE(launch.has_value(), port >= 0);
+        if (launch)
+            QCOMPARE(*launch, (ClassroomLaunch{quint16(port), maxPupils}));
+    }
+
     void badInput_data()
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("unknown option") << QStringList{"--bogus"};
         QTest::newRow("an argument") << QStringList{"file.txt"};
+        QTest::newRow("a port over 65535") << QStringList{"--classroom", "--port", "65536"};
+        QTest::newRow("a port in words") << QStringList{"--classroom", "--port", "eighty"};
+        QTest::newRow("a negative port") << QStringList{"--classroom", "--port", "-1"};
+        QTest::newRow("no pupil") << QStringList{"--classroom", "--max-pupils", "0"};
+        QTest::newRow("too many pupils") << QStringList{"--classroom", "--max-pupils", "501"};
+        QTest::newRow("a port without the classroom") << QStringList{"--port", "8765"};
+        QTest::newRow("a port without its value") << QStringList{"--classroom", "--port"};
         QTest::newRow("a seed without --simulate") << QStringList{"--seed", "4"};
         QTest::newRow("p without --simulate") << QStringList{"--p", "0.3"};
         QTest::newRow("a CSV without --simulate") << QStringList{"--csv", "run.csv"};
@@ -134,6 +169,7 @@ private slots:
         QTest::newRow("version") << QStringList{"--version"} << 0;
         QTest::newRow("simulation") << QStringList{"--simulate", "1000", "--seed", "1"} << 0;
         QTest::newRow("bad option") << QStringList{"--bogus"} << 2;
+        QTest::newRow("a bad classroom size") << QStringList{"--classroom", "--max-pupils", "1000"} << 2;
         QTest::newRow("history") << QStringList{"--history", "/nonexistent/tosses.csv"} << 2;
     }
 

@@ -27,6 +27,7 @@ check_tree() {
     local root=$1
     test -L "$root/bin/virolo" || fail "bin/virolo is not a link"
     for file in lib/virolo/virolo lib/virolo/libvirolo_network.so lib/virolo/libvirolo_lab.so \
+                lib/virolo/libvirolo_classroom.so \
                 lib/virolo/Langues/Francais.lng lib/virolo/Langues/English.lng \
                 lib/virolo/Langues/Deutsch.lng lib/virolo/Langues/Espanol.lng \
                 lib/virolo/Langues/Italiano.lng lib/virolo/Langues/Portugues.lng \
@@ -47,6 +48,13 @@ check_tree() {
     readelf -d "$root/lib/virolo/virolo" | grep -q 'libQt6Charts' && fail "the game links Qt Charts"
     readelf -d "$root/lib/virolo/libvirolo_lab.so" | grep -q 'libQt6Charts' \
         || fail "the lab module does not link Qt Charts"
+    # Qt WebSockets and libqrencode come with the classroom's module only.
+    for library in libQt6WebSockets libqrencode; do
+        readelf -d "$root/lib/virolo/virolo" | grep -q "$library" && fail "the game links $library"
+        readelf -d "$root/lib/virolo/libvirolo_lab.so" | grep -q "$library" && fail "the lab module links $library"
+        readelf -d "$root/lib/virolo/libvirolo_classroom.so" | grep -q "$library" \
+            || fail "the classroom module does not link $library"
+    done
     desktop-file-validate "$root/share/applications/org.example.Virolo.desktop"
     grep -qx 'Categories=Game;KidsGame;Education;Math;' "$root/share/applications/org.example.Virolo.desktop" \
         || fail "the desktop entry is not filed under Education"
@@ -64,7 +72,8 @@ run_game "$work/prefix/bin/virolo" prefix
 (cd "$build" && cpack -G DEB -B "$work/package" > /dev/null)
 deb=$(ls "$work"/package/*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
-for dependency in libqt6widgets6 libqt6network6 libqt6charts6 qt6-qpa-plugins fonts-liberation xdg-utils; do
+for dependency in libqt6widgets6 libqt6network6 libqt6charts6 libqt6websockets6 libqrencode4 qt6-qpa-plugins \
+                  fonts-liberation xdg-utils; do
     [[ $depends == *"$dependency"* ]] || fail "the package does not depend on $dependency: $depends"
 done
 dpkg -x "$deb" "$work/root"

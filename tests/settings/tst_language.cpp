@@ -29,7 +29,7 @@ struct MnemonicGroup
 const QList<MnemonicGroup> mnemonicGroups = {
     {MainSection, {"Fichier", "Options", "Aide", "Lancer", "Pile", "Face"}},
     {MainSection, {"Quitter"}},
-    {MainSection, {"Langues", "UpdateAtStart", "Stats", "Labo", "StatAtStart", "Reset"}},
+    {MainSection, {"Langues", "UpdateAtStart", "Stats", "Labo", "Classe", "StatAtStart", "Reset"}},
     {MainSection, {"Don", "Update", "About"}},
     {StatsSection, {"BtnFermer", "Graph"}},
     {LabSection, {"ParAppui", "Graine", "Proba"}},

@@ -1,34 +1,25 @@
 #include "failurerecorder.h"
-#include "scripteddialogs.h"
-#include "ui/gamefixture.h"
-#include "ui/game.h"
 #include "ui/labopener.h"
+#include "ui/moduletests.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QMenu>
-#include <QTest>
 
 namespace {
 
 // Whether Qt Charts is mapped into this process.
 bool chartsLoaded()
 {
-    return readBytes(QStringLiteral("/proc/self/maps")).contains("libQt6Charts");
+    return libraryLoaded("libQt6Charts");
 }
 
 QAction *item(MainWindow &window, const char *name)
 {
-    return window.findChild<QAction *>(QLatin1String(name));
+    return menuItem(window, name);
 }
 
 QWidget *labWindow()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == u"Labo" && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
+    return shownWindow("Labo");
 }
 
 } // namespace
@@ -77,33 +68,13 @@ private slots:
     // A language file made before the lab shows the English caption.
     void anOlderLanguageFileShowsTheEnglishCaption()
     {
-        GameFixture fixture;
-        writeBytes(fixture.appDir.filePath(QStringLiteral("Langues/Ancien.lng")),
-                   "[Kasto - Virolo - Main]\nStats=&Statistiques\n");
-        fixture.writeSettings(settingsWith("Ancien", "False"));
-        ScriptedDialogs dialogs;
-        Game game;
-        game.start();
-        QCOMPARE(item(game.window(), "labo")->text(), QStringLiteral("Law of large &numbers\u2026"));
+        checkOlderLanguageFileShowsEnglish("labo", QStringLiteral("Law of large &numbers\u2026"));
     }
 
     void aMissingModuleIsSaidEachTime()
     {
-        QVERIFY(!QFileInfo::exists(labModulePath()));
-        GameFixture fixture;
-        fixture.writeSettings(settingsWith("English", "False"));
-        ScriptedDialogs dialogs;
         FailureRecorder failures;
-        Game game;
-        game.start();
-        for (int time = 1; time <= 2; ++time) {
-            item(game.window(), "labo")->trigger();
-            QCOMPARE(dialogs.messages.size(), time);
-        }
-        const auto &message = dialogs.messages.first();
-        QCOMPARE(message.icon, Dialogs::Icon::Exclamation);
-        QCOMPARE(message.title, QStringLiteral("Law of large numbers"));
-        QVERIFY2(message.text.endsWith(QStringLiteral("\r\n") + labModulePath()), qPrintable(message.text));
+        checkMissingModuleIsSaidEachTime("labo", QStringLiteral("Law of large numbers"), labModulePath());
         QVERIFY(failures.reports.isEmpty());
         QVERIFY(!labWindow());
         QVERIFY(!chartsLoaded());
@@ -117,62 +88,26 @@ private slots:
         QVERIFY(chartsLoaded());
         useLinkedLab(entry);
 
-        GameFixture fixture;
-        fixture.writeSettings(settingsWith("English", "False", 5, 3, 2));
-        ScriptedDialogs dialogs;
-        FailureRecorder failures;
-        Game game;
-        game.start();
-        MainWindow &main = game.window();
-        main.show();
-        item(main, "labo")->trigger();
-        QWidget *lab = labWindow();
-        QVERIFY(lab);
-        QCOMPARE(lab->windowTitle(), QStringLiteral("Law of large numbers"));
-        QVERIFY(lab->isWindow());
-        QVERIFY(!(lab->windowFlags() & Qt::WindowStaysOnTopHint));
-
-        // Asked again, the same window comes to the front.
-        item(main, "labo")->trigger();
-        int shown = 0;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            shown += widget->objectName() == u"Labo" ? 1 : 0;
-        QCOMPARE(shown, 1);
-
-        // It follows the language chooser.
-        fixture.useLanguage(QStringLiteral("Francais"));
-        main.langues();
-        QCOMPARE(lab->windowTitle(), QStringLiteral("Loi des grands nombres"));
-
-        // Quitting closes it with the other windows; it keeps its own state
-        // beside the settings, which keep theirs.
-        QPointer<QWidget> guard(lab);
-        item(main, "Exit1")->trigger();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!guard);
-        QVERIFY(readBytes(labStatePath()).startsWith("[Virolo v2 - Lab]\n"));
-        QCOMPARE(QFileInfo(labStatePath()).absolutePath(), QFileInfo(settingsFilePath()).absolutePath());
-        QVERIFY(fixture.savedSettings().contains("TirageTotal=5\r\n"));
-        QVERIFY(dialogs.messages.isEmpty());
-        QVERIFY(failures.reports.isEmpty());
+        // It keeps its own state beside the settings, which keep theirs.
+        checkModuleWindowThroughTheMenu({"labo", "Labo", QStringLiteral("Law of large numbers"),
+                                         QStringLiteral("Loi des grands nombres")}, [] {
+            QVERIFY(readBytes(labStatePath()).startsWith("[Virolo v2 - Lab]\n"));
+            QCOMPARE(QFileInfo(labStatePath()).absolutePath(), QFileInfo(settingsFilePath()).absolutePath());
+        });
     }
 
     void unusableModules_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::newRow("missing") << QStringLiteral("missing.so");
-        QTest::newRow("not a library") << QStringLiteral("text.so");
+        unusableModuleRows();
         QTest::newRow("a library without the entry") << QStringLiteral(NOT_LAB_MODULE);
     }
 
     void unusableModules()
     {
         QFETCH(QString, name);
-        QTemporaryDir dir;
-        writeBytes(dir.filePath(QStringLiteral("text.so")), "not an ELF file\n");
-        QString problem;
-        QVERIFY(!loadLabModule(QFileInfo(name).isAbsolute() ? name : dir.filePath(name), problem));
-        QVERIFY(!problem.isEmpty());
+        checkUnusableModule(name, [](const QString &path, QString &problem) {
+            return loadLabModule(path, problem) != nullptr;
+        });
     }
 };
 

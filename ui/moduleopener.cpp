@@ -1,0 +1,40 @@
+#include "ui/moduleopener.h"
+
+#include "services/dialogs.h"
+#include "settings/language.h"
+#include "settings/settingsfile.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+QString gameFilesFolder()
+{
+    return QFileInfo(settingsFilePath()).absolutePath();
+}
+
+QString besideSettings(const QString &fileName)
+{
+    return gameFilesFolder() + QLatin1Char('/') + fileName;
+}
+
+std::function<void(const QString &, const QString &)> gameInform()
+{
+    return [](const QString &title, const QString &text) { Dialogs::inform(Dialogs::Icon::Exclamation, title, text); };
+}
+
+std::function<QString(const QString &, const QString &, const QString &)> gameAskSavePath()
+{
+    return [](const QString &title, const QString &suggestedPath, const QString &filter) {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedPath, filter);
+    };
+}
+
+void tellModuleMissing(const ModuleFile &module, const QString &section)
+{
+    qWarning("Virolo: the module %s cannot be used: %s", qUtf8Printable(module.path()),
+             qUtf8Printable(module.problem()));
+    Dialogs::inform(Dialogs::Icon::Exclamation, LangTextOrEnglish(section, QStringLiteral("Titre")),
+                    LangTextOrEnglish(section, QStringLiteral("ModuleAbsent")) + QStringLiteral("\r\n")
+                        + module.path());
+}
