@@ -198,18 +198,5 @@ void LabCharts::placeNAxisTitle()
 
 QImage LabCharts::picture(qreal scale)
 {
-    const qreal ratio = scale * devicePixelRatioF();
-    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Paper);
-    for (LabChartView *view : std::as_const(m_views))
-        view->setFocusFrameShown(false);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    render(&painter);
-    painter.end();
-    for (LabChartView *view : std::as_const(m_views))
-        view->setFocusFrameShown(true);
-    return image;
+    return picturesOf(this, m_views, scale);
 }
-
