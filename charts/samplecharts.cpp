@@ -285,6 +285,11 @@ void SampleCharts::applyStyle()
         applyChartLook(view, m_projector);
         QChart *chart = view->chart();
         chart->legend()->setAlignment(m_projector ? Qt::AlignRight : Qt::AlignTop);
+        // The legend shows each dot's shape and each line's dashes; a band, a square of its colour.
+        for (QLegendMarker *marker : chart->legend()->markers()) {
+            marker->setShape(marker->type() == QLegendMarker::LegendMarkerTypeArea ? QLegend::MarkerShapeRectangle
+                                                                                  : QLegend::MarkerShapeFromSeries);
+        }
         chart->setMargins(QMargins(SideMargin, m_projector ? 0 : 2, SideMargin, m_projector ? 0 : 2));
         // The legends name what is drawn; only the x axes, which hold no legend's word, are named.
         for (QAbstractAxis *axis : chart->axes())

@@ -58,6 +58,13 @@ std::vector<KeyValueField> fieldsOf(LabState &state)
              return store(batch, state.batchSize);
          }},
         {QStringLiteral("Tosses"), [&state](const QString &value) { return store(wholeNumberFromText(value), state.tosses); }},
+        {QStringLiteral("Projector"), [&state](const QString &value) { return store(flagValue(value), state.projector); }},
+        {QStringLiteral("Geometry"),
+         [&state](const QString &value) {
+             const auto decoded = QByteArray::fromBase64Encoding(value.toLatin1(),
+                                                                 QByteArray::AbortOnBase64DecodingErrors);
+             return store(decoded ? std::optional<QByteArray>(*decoded) : std::nullopt, state.geometry);
+         }},
         {QStringLiteral("Samples"),
          [&state](const QString &value) {
              return store(numberWithin(value, FewestSamples, MostSamples), state.sampleCount);
@@ -65,13 +72,6 @@ std::vector<KeyValueField> fieldsOf(LabState &state)
         {QStringLiteral("SampleSize"),
          [&state](const QString &value) {
              return store(numberWithin(value, SmallestSampleSize, LargestSampleSize), state.sampleSize);
-         }},
-        {QStringLiteral("Projector"), [&state](const QString &value) { return store(flagValue(value), state.projector); }},
-        {QStringLiteral("Geometry"),
-         [&state](const QString &value) {
-             const auto decoded = QByteArray::fromBase64Encoding(value.toLatin1(),
-                                                                 QByteArray::AbortOnBase64DecodingErrors);
-             return store(decoded ? std::optional<QByteArray>(*decoded) : std::nullopt, state.geometry);
          }},
     };
 }

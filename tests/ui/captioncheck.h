@@ -168,10 +168,13 @@ inline QStringList cutChartTexts(const QGraphicsView *view)
     return cut;
 }
 
-// A widget that draws its own text holds it whole at its minimum size.
+// A widget that draws its own text holds it whole at its least width, and,
+// where its lines wrap, at the height that its width needs.
 inline QString cutOwnDrawing(const QWidget *widget)
 {
-    const QSize needed = widget->minimumSizeHint();
+    QSize needed = widget->minimumSizeHint();
+    if (widget->hasHeightForWidth())
+        needed.setHeight(widget->heightForWidth(widget->width()));
     if (needed.width() <= widget->width() && needed.height() <= widget->height())
         return {};
     return QStringLiteral("%1 needs %2 in %3")
