@@ -20,6 +20,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTextDocument>
+#include <QtMath>
 
 inline QString sizeText(const QSize &size)
 {
@@ -60,6 +62,20 @@ inline QString cutLabel(const QLabel *label)
         return {};
     const int inset = label->margin() + qMax(label->indent(), 0);
     const QRect room = label->contentsRect().adjusted(inset, inset, -inset, -inset);
+    if (label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))) {
+        // Laid out as the label lays it out: a document without margins.
+        QTextDocument document;
+        document.setDefaultFont(label->font());
+        document.setDocumentMargin(0);
+        document.setHtml(label->text());
+        if (label->wordWrap())
+            document.setTextWidth(room.width());
+        const QSize needed(qCeil(document.idealWidth()), qCeil(document.size().height()));
+        if (needed.width() <= room.width() && needed.height() <= room.height())
+            return {};
+        return cutText(label, document.toPlainText(), needed, room.size());
+    }
     int flags = int(label->alignment()) | Qt::TextShowMnemonic;
     if (label->wordWrap())
         flags |= Qt::TextWordWrap;
