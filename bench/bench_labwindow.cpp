@@ -251,7 +251,7 @@ int main(int argc, char *argv[])
     host.statePath = dir.filePath(QStringLiteral("lab.ini"));
     host.historyPath = dir.filePath(QStringLiteral("tosses.csv"));
     host.inform = [](const QString &, const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
-    host.askSavePath = [](const QString &, const QString &, const QString &) { return QString(); };
+    host.askSavePath = [](const QString &, const QString &, const QString &, QString *) { return QString(); };
 
     LabWindow window(host);
     window.resize(1100, 760);

@@ -99,6 +99,7 @@ LabChartView *LabCharts::addChart(const char *name)
     // rebuilt as the curves move, which now and then cost a frame or more.
     view->scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     connect(view, &LabChartView::zoomAsked, this, &LabCharts::zoomAsked);
+    addLegendText(name);
     static_cast<QVBoxLayout *>(layout())->addWidget(view, 1);
     m_views.append(view);
     return view;
@@ -176,6 +177,7 @@ void LabCharts::setTexts(const LabChartTexts &texts)
         m_views.at(chart)->setAccessibleName(texts.names.value(chart));
         m_views.at(chart)->setToolTip(texts.tips.value(chart));
     }
+    showLegendTexts();
     scheduleAlignment();
 }
 
@@ -288,6 +290,7 @@ void LabCharts::drawShare(const LabView &view)
         m_rightGuesses->setVisible(rightGuesses);
         for (QLegendMarker *marker : m_views.first()->chart()->legend()->markers(m_rightGuesses))
             marker->setVisible(rightGuesses);
+        showLegendTexts();
     }
 }
 
@@ -383,6 +386,7 @@ void LabCharts::showChartsInView()
 {
     for (int chart = 0; chart < m_views.size(); ++chart)
         m_views.at(chart)->setVisible(isInView(chart));
+    showLegendTexts();
     showNLabels();
 }
 

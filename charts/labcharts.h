@@ -72,6 +72,14 @@ public:
     // High contrast, thick lines without antialiasing; the text is the widget's own.
     void setProjector(bool on);
     bool isProjector() const { return m_projector; }
+    // On the projector the legends stand beside the curves, where Qt Charts
+    // gives them at most two fifths of a chart's width; charts that share the
+    // screen's width with another view (the classroom's) have them above the
+    // curves instead, as lines of text that wrap, and the n axis named under
+    // them, so that no name is shortened.
+    void setLegendsAbove(bool above);
+    // The legends above the curves now, one a chart (tests read them).
+    QList<QLabel *> legendTexts() const;
 
     // One chart alone (a Chart), or all three (-1).
     void setShownChart(int chart);
@@ -143,10 +151,15 @@ private:
     void scheduleAlignment();
     void alignPlotAreas();
     void placeNAxisTitle();
+    bool legendsAsText() const { return m_projector && m_legendsAbove; }
+    void placeNAxisTitleLine();
+    void addLegendText(const char *chartName);
+    void showLegendTexts();
 
     QList<LabChartView *> m_views;
     QList<QCategoryAxis *> m_xAxes;
     QLabel *m_nAxisTitle = nullptr;
+    QList<QLabel *> m_legendTexts; // above each chart, when legendsAsText()
     QValueAxis *m_shareAxis = nullptr;
     QValueAxis *m_differenceAxis = nullptr;
     QValueAxis *m_runsAxis = nullptr;
@@ -176,6 +189,7 @@ private:
     double m_differenceEnd = 0;
     double m_runsEnd = 0;
     bool m_projector = false;
+    bool m_legendsAbove = false;
     bool m_alignmentDue = false;
     bool m_marked = false;
     bool m_linear = false;

@@ -47,14 +47,7 @@ void LabCharts::setProjector(bool on)
     if (on == m_projector)
         return;
     m_projector = on;
-    // On the projector the n axis is named beside its labels, under the
-    // legends, rather than on a line of its own.
-    auto *column = static_cast<QVBoxLayout *>(layout());
-    if (on)
-        column->removeWidget(m_nAxisTitle);
-    else
-        column->addWidget(m_nAxisTitle);
-    m_nAxisTitle->setAlignment(on ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignHCenter);
+    placeNAxisTitleLine();
     for (QChartView *view : std::as_const(m_views))
         view->chart()->setMargins(QMargins(SideMargin, on ? 0 : 2, SideMargin, on ? 0 : 2));
     applyStyle();
@@ -104,6 +97,7 @@ void LabCharts::applyStyle()
         m_rightMargin = QFontMetrics(labels).horizontalAdvance(QStringLiteral("10 000")) / 2 + SideMargin;
         // On the projector the legends stand beside the curves, which keep the height.
         chart->legend()->setAlignment(m_projector ? Qt::AlignRight : Qt::AlignTop);
+        chart->legend()->setVisible(!legendsAsText());
         // The legends name what is drawn, and the room goes to the curves: a
         // title standing along a short axis would be cut.
         for (QAbstractAxis *axis : chart->axes())
@@ -134,6 +128,7 @@ void LabCharts::applyStyle()
         labels.clear();
     for (int chart = 0; chart < m_views.size(); ++chart)
         applyNAxis(chart);
+    showLegendTexts();
     scheduleAlignment();
 }
 
@@ -181,9 +176,22 @@ void LabCharts::alignPlotAreas()
     placeNAxisTitle();
 }
 
+// On the projector the n axis is named beside its labels, under the legends
+// beside the curves, rather than on a line of its own.
+void LabCharts::placeNAxisTitleLine()
+{
+    const bool beside = m_projector && !m_legendsAbove;
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    if (beside)
+        column->removeWidget(m_nAxisTitle);
+    else if (column->indexOf(m_nAxisTitle) < 0)
+        column->addWidget(m_nAxisTitle);
+    m_nAxisTitle->setAlignment(beside ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignHCenter);
+}
+
 void LabCharts::placeNAxisTitle()
 {
-    if (!m_projector)
+    if (!m_projector || m_legendsAbove)
         return;
     const int chart = lowestInView();
     QChartView *lowest = m_views.at(chart);
@@ -198,18 +206,5 @@ void LabCharts::placeNAxisTitle()
 
 QImage LabCharts::picture(qreal scale)
 {
-    const qreal ratio = scale * devicePixelRatioF();
-    QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Paper);
-    for (LabChartView *view : std::as_const(m_views))
-        view->setFocusFrameShown(false);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    render(&painter);
-    painter.end();
-    for (LabChartView *view : std::as_const(m_views))
-        view->setFocusFrameShown(true);
-    return image;
+    return picturesOf(this, m_views, scale);
 }
-

@@ -1,5 +1,7 @@
 #include "charts/labchartview.h"
 
+#include "charts/chartlook.h"
+
 #include <QPainter>
 #include <QWheelEvent>
 
@@ -58,4 +60,21 @@ void LabChartView::wheelEvent(QWheelEvent *event)
         emit zoomAsked(steps);
     }
     event->accept();
+}
+
+QImage picturesOf(QWidget *area, const QList<LabChartView *> &views, qreal scale)
+{
+    const qreal ratio = scale * area->devicePixelRatioF();
+    QImage image((QSizeF(area->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(ChartLook::Paper);
+    for (LabChartView *view : views)
+        view->setFocusFrameShown(false);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    area->render(&painter);
+    painter.end();
+    for (LabChartView *view : views)
+        view->setFocusFrameShown(true);
+    return image;
 }

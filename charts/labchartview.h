@@ -31,3 +31,7 @@ private:
     int m_wheelAngle = 0;
     bool m_focusFrameShown = true;
 };
+
+// The charts that area holds, drawn as one picture at scale times the
+// screen's resolution, on white and without the keyboard's focus frame.
+QImage picturesOf(QWidget *area, const QList<LabChartView *> &views, qreal scale);

@@ -86,6 +86,11 @@ void ClassWindow::setProjector(bool on)
     m_projector = on;
     if (on)
         m_normalGeometry = saveGeometry();
+    // The side column goes before the large text comes: with its controls in
+    // that text, the window would ask for more than the screen, and a window
+    // manager would refuse it the full screen.
+    if (on)
+        m_side->hide();
     // First the window's font, which the charts' own follows.
     setProjectorLook(this, on, m_normalGeometry);
     m_charts->setProjector(on);

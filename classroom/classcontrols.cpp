@@ -6,8 +6,11 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,12 +51,50 @@ ClassControls::ClassControls(Texts texts, QWidget *window)
         addButton("joinbox", QKeySequence(Qt::Key_J), &ClassControls::joinBoxPressed),
         addButton("projector", QKeySequence(Qt::Key_F11), &ClassControls::projectorPressed),
         addButton("end", QKeySequence(Qt::CTRL | Qt::Key_End), &ClassControls::endPressed)};
-    for (qsizetype i = 0; i < buttons.size(); ++i)
-        grid->addWidget(buttons.at(i), 1 + int(i / 2), int(i % 2));
+    m_buttons = buttons;
+    arrangeButtons();
     m_captions += {{buttons.at(0), "Pause"},  {buttons.at(1), "Retirer"},   {buttons.at(2), "Csv"},
                    {buttons.at(3), "Tableur"}, {buttons.at(4), "Noms"},      {buttons.at(5), "Rejoindre"},
                    {buttons.at(6), "Projecteur"}, {buttons.at(7), "Terminer"}};
     connect(addKey(QKeySequence(Qt::Key_Escape)), &QAction::triggered, this, &ClassControls::escapePressed);
+}
+
+// Two buttons a row while both captions fit in half the width; a longer
+// caption, as a longer language has, takes a row of its own.
+void ClassControls::arrangeButtons()
+{
+    auto *grid = static_cast<QGridLayout *>(layout());
+    const int half = (contentsRect().width() - std::max(0, grid->horizontalSpacing())) / 2;
+    int row = 1;
+    int column = 0;
+    for (QPushButton *button : std::as_const(m_buttons)) {
+        const bool wide = button->sizeHint().width() > half;
+        if (wide && column == 1) {
+            ++row;
+            column = 0;
+        }
+        grid->removeWidget(button);
+        grid->addWidget(button, row, column, 1, wide ? 2 : 1);
+        column = wide ? 2 : column + 1;
+        if (column == 2) {
+            ++row;
+            column = 0;
+        }
+    }
+}
+
+void ClassControls::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        arrangeButtons();
+}
+
+void ClassControls::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        arrangeButtons();
 }
 
 // A key of the whole window: it works wherever the focus is in it.
@@ -89,6 +130,7 @@ void ClassControls::retranslate()
         button->setAccessibleName(plainCaption(button->text()));
         button->setToolTip(plainTip(text((QByteArray("Info") + key).constData())));
     }
+    arrangeButtons();
 }
 
 void ClassControls::showState(const ClassControlsState &state)

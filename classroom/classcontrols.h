@@ -54,7 +54,12 @@ signals:
     void joinBoxPressed();
     void escapePressed();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    void arrangeButtons();
     QPushButton *addButton(const char *name, const QKeySequence &key, void (ClassControls::*pressed)());
     QAction *addKey(const QKeySequence &key);
     QString text(const char *key) const { return m_texts(key); }
@@ -66,4 +71,5 @@ private:
     QList<QPair<QAbstractButton *, const char *>> m_captions; // button, key of its caption
     QWidget *m_window;
     QHash<QPushButton *, QAction *> m_keys;
+    QList<QPushButton *> m_buttons; // in their order on screen
 };

@@ -99,6 +99,8 @@ void ClassWindow::createWidgets()
     m_charts = new LabCharts(this);
     m_charts->setObjectName(QStringLiteral("charts"));
     m_charts->setRunsShown(false);
+    // Beside the class's scatter: on the projector their legends stand above them, whole.
+    m_charts->setLegendsAbove(true);
     m_scatter = new PupilScatter(this);
     m_scatter->setObjectName(QStringLiteral("scatter"));
     m_verdict = textLabel(this, "verdict");

@@ -98,9 +98,13 @@ void JoinBox::applySizes()
     const auto fitted = [](QLabel *label, QFont font, qreal points) {
         font.setPointSizeF(points);
         const int room = label->width() - 2;
-        const int needed = QFontMetrics(font).horizontalAdvance(label->text());
-        if (room > 20 && needed > room)
-            font.setPointSizeF(std::max(8.0, points * room / needed));
+        const auto needed = [&label](const QFont &font) { return QFontMetrics(font).horizontalAdvance(label->text()); };
+        if (room > 20 && needed(font) > room) {
+            font.setPointSizeF(std::max(8.0, points * room / needed(font)));
+            // Type does not scale in proportion to its size: a little less until it fits.
+            while (needed(font) > room && font.pointSizeF() > 8.5)
+                font.setPointSizeF(font.pointSizeF() - 0.5);
+        }
         label->setFont(font);
     };
     QFont address = font();

@@ -6,50 +6,6 @@
 
 namespace {
 
-// The text of one file in one style.
-class CsvText
-{
-public:
-    explicit CsvText(const CsvStyle &style) : m_style(style)
-    {
-        if (style.byteOrderMark)
-            m_text = "\xEF\xBB\xBF";
-    }
-
-    static QByteArray number(quint64 value) { return QByteArray::number(value); }
-
-    // In comment lines, as the command line takes it (--p 0.37) whatever the form.
-    static QByteArray plainNumber(double value)
-    {
-        return QByteArray::number(value, 'f', QLocale::FloatingPointShortest);
-    }
-
-    QByteArray number(double value) const
-    {
-        QByteArray text = plainNumber(value);
-        return m_style.decimal == u"." ? text : text.replace('.', m_style.decimal.toUtf8());
-    }
-
-    void comment(const QByteArray &line) { m_text += "# " + line + '\n'; }
-
-    void row(std::initializer_list<QByteArray> fields)
-    {
-        bool first = true;
-        for (const QByteArray &field : fields) {
-            if (!std::exchange(first, false))
-                m_text += m_style.separator;
-            m_text += field;
-        }
-        m_text += '\n';
-    }
-
-    QByteArray text() const { return m_text; }
-
-private:
-    CsvStyle m_style;
-    QByteArray m_text;
-};
-
 void repeatableRunLines(CsvText &csv, quint64 seed, int percentFace)
 {
     csv.comment("seed: " + CsvText::number(seed));
@@ -66,6 +22,38 @@ void notesOf(CsvText &csv, const QStringList &notes)
 }
 
 } // namespace
+
+CsvText::CsvText(const CsvStyle &style) : m_style(style)
+{
+    if (style.byteOrderMark)
+        m_text = "\xEF\xBB\xBF";
+}
+
+QByteArray CsvText::plainNumber(double value)
+{
+    return QByteArray::number(value, 'f', QLocale::FloatingPointShortest);
+}
+
+QByteArray CsvText::number(double value) const
+{
+    QByteArray text = plainNumber(value);
+    return m_style.decimal == u"." ? text : text.replace('.', m_style.decimal.toUtf8());
+}
+
+void CsvText::comment(const QByteArray &line)
+{
+    m_text += "# " + line + '\n';
+}
+
+void CsvText::row(const QList<QByteArray> &fields)
+{
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (i > 0)
+            m_text += m_style.separator;
+        m_text += fields.at(i);
+    }
+    m_text += '\n';
+}
 
 CsvStyle csvStyle(CsvForm form, const QLocale &locale)
 {

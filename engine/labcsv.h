@@ -35,6 +35,32 @@ CsvStyle csvStyle(CsvForm form, const QLocale &locale);
 // For spreadsheets whenever the locale's decimal separator is not a dot.
 CsvForm defaultCsvForm(const QLocale &locale);
 
+// The text of one CSV file in one style, as every export of the game writes
+// it: the byte-order mark first where the style has one, "# " comment lines,
+// then rows of fields parted by the style's separator, numbers with its
+// decimal separator. Fields go in as they are: a field that may hold the
+// separator or a quote is the caller's to quote.
+class CsvText
+{
+public:
+    explicit CsvText(const CsvStyle &style);
+
+    static QByteArray number(quint64 value) { return QByteArray::number(value); }
+    // As the command line takes it (--p 0.37), whatever the style: for comment lines.
+    static QByteArray plainNumber(double value);
+    // With the style's decimal separator.
+    QByteArray number(double value) const;
+
+    const CsvStyle &style() const { return m_style; }
+    void comment(const QByteArray &line);
+    void row(const QList<QByteArray> &fields);
+    QByteArray text() const { return m_text; }
+
+private:
+    CsvStyle m_style;
+    QByteArray m_text;
+};
+
 // The checkpoints of a run: n,faces,share,funnel_low,funnel_high,face_minus_np,longest_run.
 // notes are further comment lines (without their "#").
 QByteArray labCsvText(const LabRun &run, const CsvStyle &style = {}, const QStringList &notes = {});

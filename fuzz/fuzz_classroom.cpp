@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         file.write(input);
         file.close();
-        classExportText(readClassFile(path), CsvForm::Spreadsheet, QLocale(QLocale::French));
+        classExportText(readClassFile(path), csvStyle(CsvForm::Spreadsheet, QLocale(QLocale::French)));
         break;
     }
     }

@@ -29,8 +29,13 @@ struct LabHost
     // A message with an OK button, through the game's message boxes.
     std::function<void(const QString &title, const QString &text)> inform;
 
-    // Asks where to save a file; "" when the player cancels.
-    std::function<QString(const QString &title, const QString &suggestedPath, const QString &filter)> askSavePath;
+    // Asks where to save a file; "" when the player cancels. filters are the
+    // dialog's file types, parted by ";;" ("CSV files (*.csv);;…");
+    // chosenFilter, when given, names the one offered first, and comes back
+    // as the one the player chose.
+    std::function<QString(const QString &title, const QString &suggestedPath, const QString &filters,
+                          QString *chosenFilter)>
+        askSavePath;
 };
 
 inline constexpr char LabSection[] = "Kasto - Virolo - Labo";
@@ -42,4 +47,4 @@ inline constexpr char LabStateFileName[] = "Virolo v2 lab.ini";
 // closed. The name carries the interface's version, so that a module left from
 // another build is refused rather than called wrongly.
 using LabEntry = QWidget *(*)(const LabHost &host);
-inline constexpr char LabEntryName[] = "viroloLabWindow1";
+inline constexpr char LabEntryName[] = "viroloLabWindow2";

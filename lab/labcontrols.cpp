@@ -17,6 +17,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStyle>
 
 #include <cmath>
@@ -55,12 +56,20 @@ void LabControls::createControls()
     m_simulatedSource->setChecked(true);
     m_ownSource = new QRadioButton(this);
     m_ownSource->setObjectName(QStringLiteral("mytosses"));
-    connect(m_ownSource, &QRadioButton::toggled, this, [this](bool own) {
-        emit ownTossesChosen(own);
-        // The window decides; the buttons show what it decided.
-        if (m_shown)
-            showState(std::exchange(m_shown, std::nullopt).value());
-    });
+    m_samplesSource = new QRadioButton(this);
+    m_samplesSource->setObjectName(QStringLiteral("samples"));
+    const QList<QPair<QRadioButton *, LabSource>> sources = {
+        {m_simulatedSource, LabSource::Simulated}, {m_ownSource, LabSource::History}, {m_samplesSource, LabSource::Samples}};
+    for (const auto &[button, source] : sources) {
+        connect(button, &QRadioButton::toggled, this, [this, source = source](bool on) {
+            if (!on)
+                return;
+            emit sourceChosen(source);
+            // The window decides; the buttons show what it decided.
+            if (m_shown)
+                showState(std::exchange(m_shown, std::nullopt).value());
+        });
+    }
 
     m_toss = makeButton(this, "toss");
     connect(m_toss, &QPushButton::clicked, this, &LabControls::tossPressed);
@@ -72,6 +81,22 @@ void LabControls::createControls()
         m_batch->addItem(QString::number(size));
     m_batchLabel->setBuddy(m_batch);
     connect(m_batch, &QComboBox::currentIndexChanged, this, &LabControls::batchChosen);
+
+    const auto numberField = [this](const char *name, quint64 low, quint64 high, QLabel *&label) {
+        label = new QLabel(this);
+        auto *field = new QSpinBox(this);
+        field->setObjectName(QLatin1String(name));
+        field->setRange(int(low), int(high));
+        field->setGroupSeparatorShown(true);
+        field->setKeyboardTracking(false);
+        field->installEventFilter(this);
+        label->setBuddy(field);
+        return field;
+    };
+    m_sampleCount = numberField("samplecount", FewestSamples, MostSamples, m_sampleCountLabel);
+    connect(m_sampleCount, &QSpinBox::valueChanged, this, [this](int count) { emit sampleCountChosen(quint64(count)); });
+    m_sampleSize = numberField("samplesize", SmallestSampleSize, LargestSampleSize, m_sampleSizeLabel);
+    connect(m_sampleSize, &QSpinBox::valueChanged, this, [this](int size) { emit sampleSizeChosen(quint64(size)); });
 
     m_run = makeButton(this, "run");
     connect(m_run, &QPushButton::clicked, this, &LabControls::runPressed);
@@ -128,7 +153,7 @@ void LabControls::arrangeControls()
 {
     auto *flow = new FlowLayout(this);
     flow->setContentsMargins(0, 0, 0, 0);
-    const auto group = [this, flow](std::initializer_list<QWidget *> members, QWidget *box = nullptr) {
+    const auto group = [this, flow](std::initializer_list<QWidget *> members, QWidget *box = nullptr) -> QWidget * {
         if (!box)
             box = new QWidget(this);
         auto *line = new QHBoxLayout(box);
@@ -139,14 +164,16 @@ void LabControls::arrangeControls()
                 m_order.append(member);
         }
         flow->addWidget(box);
+        return box;
     };
     group({m_toss});
-    group({m_batchLabel, m_batch});
+    m_batchGroup = group({m_batchLabel, m_batch});
+    m_samplesGroup = group({m_sampleCountLabel, m_sampleCount, m_sampleSizeLabel, m_sampleSize});
+    m_samplesGroup->hide();
     group({m_run, m_slow, m_newRun});
     group({m_seedLabel, m_seed});
     group({m_probabilityLabel, m_probability, m_probabilitySlider});
-    // Room here for a third source.
-    group({m_simulatedSource, m_ownSource}, m_source);
+    group({m_simulatedSource, m_ownSource, m_samplesSource}, m_source);
     group({m_csv, m_png, m_projectorButton, m_help});
     for (qsizetype i = 1; i < m_order.size(); ++i)
         setTabOrder(m_order.at(i - 1), m_order.at(i));
@@ -155,7 +182,8 @@ void LabControls::arrangeControls()
 void LabControls::retranslate()
 {
     const QList<QPair<QAbstractButton *, const char *>> buttons = {
-        {m_simulatedSource, "Simulee"}, {m_ownSource, "MesLancers"}, {m_newRun, "Nouvelle"}, {m_csv, "Csv"},
+        {m_simulatedSource, "Simulee"}, {m_ownSource, "MesLancers"}, {m_samplesSource, "Echantillons"},
+        {m_newRun, "Nouvelle"},           {m_csv, "Csv"},
         {m_png, "Png"},           {m_projectorButton, "Projecteur"}, {m_help, "AideBouton"}};
     for (const auto &[button, key] : buttons) {
         button->setText(text(key));
@@ -164,8 +192,13 @@ void LabControls::retranslate()
     m_batchLabel->setText(text("ParAppui"));
     m_seedLabel->setText(text("Graine"));
     m_probabilityLabel->setText(text("Proba"));
-    const QList<QPair<QLabel *, QWidget *>> labelled = {
-        {m_batchLabel, m_batch}, {m_seedLabel, m_seed}, {m_probabilityLabel, m_probability}};
+    m_sampleCountLabel->setText(text("NombreEchantillons"));
+    m_sampleSizeLabel->setText(text("TailleEchantillon"));
+    const QList<QPair<QLabel *, QWidget *>> labelled = {{m_batchLabel, m_batch},
+                                                        {m_seedLabel, m_seed},
+                                                        {m_probabilityLabel, m_probability},
+                                                        {m_sampleCountLabel, m_sampleCount},
+                                                        {m_sampleSizeLabel, m_sampleSize}};
     for (const auto &[label, control] : labelled)
         nameLabControl(control, label->text().remove(QRegularExpression(QStringLiteral("\\s*:\\s*$"))));
     nameLabControl(m_probabilitySlider, m_probability->accessibleName());
@@ -174,11 +207,13 @@ void LabControls::retranslate()
         m_batch->setItemText(index, locale().toString(LabBatchSizes.at(index)));
 
     const QList<QPair<QWidget *, const char *>> tips = {
-        {m_toss, "InfoLancer"},        {m_batch, "InfoParAppui"},      {m_batchLabel, "InfoParAppui"},
+        {m_batch, "InfoParAppui"},      {m_batchLabel, "InfoParAppui"},
         {m_run, "InfoContinu"},        {m_slow, "InfoLent"},           {m_newRun, "InfoNouvelle"},
         {m_seed, "InfoGraine"},        {m_seedLabel, "InfoGraine"},    {m_probability, "InfoProba"},
         {m_probabilityLabel, "InfoProba"}, {m_probabilitySlider, "InfoProba"}, {m_simulatedSource, "InfoSimulee"},
-        {m_ownSource, "InfoMesLancers"}, {m_csv, "InfoCsv"},          {m_png, "InfoPng"},
+        {m_ownSource, "InfoMesLancers"}, {m_samplesSource, "InfoEchantillons"}, {m_png, "InfoPng"},
+        {m_sampleCount, "InfoNombreEchantillons"}, {m_sampleCountLabel, "InfoNombreEchantillons"},
+        {m_sampleSize, "InfoTailleEchantillon"}, {m_sampleSizeLabel, "InfoTailleEchantillon"},
         {m_projectorButton, "InfoProjecteur"}, {m_help, "InfoAide"}};
     for (const auto &[control, key] : tips)
         control->setToolTip(text(key));
@@ -194,24 +229,22 @@ void LabControls::showState(const LabControlsState &state)
     if (m_shown == state)
         return;
     const bool captionsChange = !m_shown || m_shown->batchGoing != state.batchGoing
-        || m_shown->continuous != state.continuous || m_shown->slow != state.slow;
+        || m_shown->continuous != state.continuous || m_shown->slow != state.slow || m_shown->source != state.source;
     m_shown = state;
+    if (captionsChange)
+        showCaptions(state);
 
-    if (captionsChange) {
-        m_toss->setText(text(state.batchGoing || state.continuous || state.slow ? "Arreter" : "Lancer"));
-        m_run->setText(text(state.continuous ? "ArreterContinu" : "Continu"));
-        m_slow->setText(text(state.slow ? "LentArreter" : "Lent"));
-        for (QPushButton *button : {m_toss, m_run, m_slow})
-            nameLabControl(button, button->text());
-    }
+    const bool simulated = state.source == LabSource::Simulated;
+    const bool samples = state.source == LabSource::Samples;
     // Pressed again, it stops what goes on, whatever started it.
-    m_toss->setEnabled(state.simulated);
-    m_run->setEnabled(state.simulated && !state.batchGoing && !state.slow);
-    m_slow->setEnabled(state.simulated && !state.batchGoing && !state.continuous);
-    for (QWidget *control : std::initializer_list<QWidget *>{m_batch, m_newRun, m_seed, m_probability,
-                                                             m_probabilitySlider, m_batchLabel, m_seedLabel,
-                                                             m_probabilityLabel})
-        control->setEnabled(state.simulated);
+    m_toss->setEnabled(simulated || samples);
+    m_run->setEnabled(simulated && !state.batchGoing && !state.slow);
+    m_slow->setEnabled(simulated && !state.batchGoing && !state.continuous);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_batch, m_batchLabel})
+        control->setEnabled(simulated);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_newRun, m_seed, m_probability, m_probabilitySlider,
+                                                             m_seedLabel, m_probabilityLabel})
+        control->setEnabled(simulated || samples);
     m_csv->setEnabled(state.drawn);
     m_png->setEnabled(state.pictured);
     if (!m_seed->hasFocus())
@@ -219,12 +252,40 @@ void LabControls::showState(const LabControlsState &state)
 
     const QSignalBlocker quiet[] = {QSignalBlocker(m_projectorButton), QSignalBlocker(m_probability),
                                     QSignalBlocker(m_probabilitySlider), QSignalBlocker(m_batch),
-                                    QSignalBlocker(m_simulatedSource), QSignalBlocker(m_ownSource)};
+                                    QSignalBlocker(m_simulatedSource), QSignalBlocker(m_ownSource),
+                                    QSignalBlocker(m_samplesSource), QSignalBlocker(m_sampleCount),
+                                    QSignalBlocker(m_sampleSize)};
     m_projectorButton->setChecked(state.projector);
     m_probability->setValue(faceProbability(state.percentFace));
     m_probabilitySlider->setValue(state.percentFace);
     m_batch->setCurrentIndex(state.batchIndex);
-    (state.simulated ? m_simulatedSource : m_ownSource)->setChecked(true);
+    m_sampleCount->setValue(int(state.sampleCount));
+    m_sampleSize->setValue(int(state.sampleSize));
+    (simulated ? m_simulatedSource : samples ? m_samplesSource : m_ownSource)->setChecked(true);
+}
+
+// The samples have their own fields in place of the tosses per press, and
+// the toss control draws new samples.
+void LabControls::showCaptions(const LabControlsState &state)
+{
+    const bool samples = state.source == LabSource::Samples;
+    const bool stops = state.batchGoing || state.continuous || state.slow;
+    m_toss->setText(text(stops ? "Arreter" : samples ? "NouveauxEchantillons" : "Lancer"));
+    m_toss->setToolTip(text(samples ? "InfoNouveauxEchantillons" : "InfoLancer"));
+    m_csv->setToolTip(text(samples ? "InfoCsvEchantillons" : "InfoCsv"));
+    m_run->setText(text(state.continuous ? "ArreterContinu" : "Continu"));
+    m_slow->setText(text(state.slow ? "LentArreter" : "Lent"));
+    for (QPushButton *button : {m_toss, m_run, m_slow})
+        nameLabControl(button, button->text());
+    // The keyboard stays where it was when its control goes.
+    const bool batchHadFocus = m_batchGroup->isAncestorOf(QApplication::focusWidget());
+    const bool samplesHadFocus = m_samplesGroup->isAncestorOf(QApplication::focusWidget());
+    m_batchGroup->setVisible(!samples);
+    m_samplesGroup->setVisible(samples);
+    if (batchHadFocus && samples)
+        m_sampleCount->setFocus();
+    else if (samplesHadFocus && !samples)
+        m_batch->setFocus();
 }
 
 QWidget *LabControls::tossControl() const
@@ -246,7 +307,8 @@ bool LabControls::coinControlHasFocus() const
 {
     const QWidget *focus = QApplication::focusWidget();
     for (const QWidget *control : std::initializer_list<const QWidget *>{
-             m_toss, m_batch, m_run, m_slow, m_newRun, m_seed, m_probability, m_probabilitySlider}) {
+             m_toss, m_batch, m_run, m_slow, m_newRun, m_seed, m_probability, m_probabilitySlider, m_sampleCount,
+             m_sampleSize}) {
         if (control == focus || control->isAncestorOf(focus))
             return true;
     }
@@ -285,7 +347,8 @@ void LabControls::applySeedField()
 // field back as it was.
 bool LabControls::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool field = watched == m_seed || watched == m_probability;
+    const bool field = watched == m_seed || watched == m_probability || watched == m_sampleCount
+        || watched == m_sampleSize;
     if (field && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         const bool leaves = key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -296,10 +359,13 @@ bool LabControls::eventFilter(QObject *watched, QEvent *event)
         if (leaves) {
             if (key == Qt::Key_Escape && m_shown) {
                 m_seed->setText(QString::number(m_shown->seed));
-                const QSignalBlocker quiet(m_probability);
+                const QSignalBlocker quiet[] = {QSignalBlocker(m_probability), QSignalBlocker(m_sampleCount),
+                                                QSignalBlocker(m_sampleSize)};
                 m_probability->setValue(faceProbability(m_shown->percentFace));
-            } else if (watched == m_probability) {
-                m_probability->interpretText();
+                m_sampleCount->setValue(int(m_shown->sampleCount));
+                m_sampleSize->setValue(int(m_shown->sampleSize));
+            } else if (watched != m_seed) {
+                static_cast<QAbstractSpinBox *>(watched)->interpretText();
             }
             m_toss->setFocus();
             return true;

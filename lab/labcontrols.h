@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lab/labworker.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -12,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
+class QSpinBox;
 
 // Gives a control the name screen readers announce, from its caption.
 void nameLabControl(QWidget *control, const QString &caption);
@@ -19,8 +22,8 @@ void nameLabControl(QWidget *control, const QString &caption);
 // What the controls show; the window works it out from its run and state.
 struct LabControlsState
 {
-    bool simulated = true; // the simulated coin, not the player's own tosses
-    bool batchGoing = false;
+    LabSource source = LabSource::Simulated;
+    bool batchGoing = false; // or samples being drawn
     bool continuous = false;
     bool slow = false;     // one toss a second
     bool drawn = false;    // there is a run to export
@@ -29,6 +32,8 @@ struct LabControlsState
     quint64 seed = 0;
     int percentFace = 50;
     int batchIndex = 0;
+    quint64 sampleCount = 100;
+    quint64 sampleSize = 1000;
 
     bool operator==(const LabControlsState &) const = default;
 };
@@ -63,7 +68,9 @@ signals:
     void batchChosen(int index);
     void seedChosen(quint64 seed);
     void probabilityChosen(int percentFace);
-    void ownTossesChosen(bool own);
+    void sourceChosen(LabSource source);
+    void sampleCountChosen(quint64 count);
+    void sampleSizeChosen(quint64 size);
     void csvPressed();
     void pngPressed();
     void projectorChosen(bool on);
@@ -79,6 +86,7 @@ private:
     void arrangeControls();
     void applySeedField();
     void fitSeedField();
+    void showCaptions(const LabControlsState &state);
 
     Texts m_texts;
     std::optional<LabControlsState> m_shown;
@@ -86,9 +94,16 @@ private:
     QWidget *m_source = nullptr;
     QRadioButton *m_simulatedSource = nullptr;
     QRadioButton *m_ownSource = nullptr;
+    QRadioButton *m_samplesSource = nullptr;
     QPushButton *m_toss = nullptr;
+    QWidget *m_batchGroup = nullptr;
     QLabel *m_batchLabel = nullptr;
     QComboBox *m_batch = nullptr;
+    QWidget *m_samplesGroup = nullptr; // in place of the batch for the samples
+    QLabel *m_sampleCountLabel = nullptr;
+    QSpinBox *m_sampleCount = nullptr;
+    QLabel *m_sampleSizeLabel = nullptr;
+    QSpinBox *m_sampleSize = nullptr;
     QPushButton *m_run = nullptr;
     QPushButton *m_slow = nullptr;
     QPushButton *m_newRun = nullptr;

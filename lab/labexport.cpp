@@ -42,13 +42,33 @@ bool exportLabPng(const QString &path, const QImage &picture, QString *error)
     return writeWholeFile(path, bytes, error);
 }
 
-QString suggestedExportPath(const LabRun &run, const QString &suffix)
+QString CsvFormFilters::filters() const
 {
+    return spreadsheet + QStringLiteral(";;") + plain;
+}
+
+QString CsvFormFilters::filterOf(CsvForm form) const
+{
+    return form == CsvForm::Spreadsheet ? spreadsheet : plain;
+}
+
+CsvForm CsvFormFilters::formOf(const QString &chosen, CsvForm otherwise) const
+{
+    if (chosen == spreadsheet)
+        return CsvForm::Spreadsheet;
+    return chosen == plain ? CsvForm::Plain : otherwise;
+}
+
+QString suggestedExportPath(const LabView &view, const QString &suffix)
+{
+    const LabRun &run = view.run;
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
-    const QString name = run.isSimulated()
+    QString name = run.isSimulated()
         ? QStringLiteral("virolo-seed-%1-p-%2").arg(run.seed()).arg(faceProbability(run.percentFace()))
         : QStringLiteral("virolo-my-tosses");
+    if (view.samples)
+        name += QStringLiteral("-%1-samples-of-%2").arg(view.samples->count()).arg(view.samples->sampleSize());
     return folder + QLatin1Char('/') + name + suffix;
 }

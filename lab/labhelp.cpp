@@ -9,7 +9,8 @@
 
 const QList<const char *> &LabHelp::sentenceKeys()
 {
-    static const QList<const char *> keys = {"AideGraphes", "AideEntonnoir", "AideEssayer", "AideTouches"};
+    static const QList<const char *> keys = {"AideGraphes", "AideEntonnoir", "AideEssayer", "AideEchantillons",
+                                             "AideTouches"};
     return keys;
 }
 

@@ -18,8 +18,15 @@ LabKeyboard::LabKeyboard(QWidget *window) : QObject(window), m_window(window)
     key("slowKey", {Qt::Key_T}, &LabKeyboard::slowPressed);
     key("newRunKey", {Qt::Key_N}, &LabKeyboard::newRunPressed);
     key("undoKey", {QKeySequence::Undo}, &LabKeyboard::undoPressed);
-    key("simulatedKey", {Qt::Key_S}, &LabKeyboard::simulatedChosen);
-    key("myTossesKey", {Qt::Key_M}, &LabKeyboard::ownTossesChosen);
+    const auto sourceKey = [this](const char *name, Qt::Key key, LabSource source) {
+        connect(addKey(name, {key}), &QAction::triggered, this, [this, source] { emit sourceChosen(source); });
+    };
+    sourceKey("simulatedKey", Qt::Key_S, LabSource::Simulated);
+    sourceKey("myTossesKey", Qt::Key_M, LabSource::History);
+    sourceKey("samplesKey", Qt::Key_E, LabSource::Samples);
+    connect(addKey("moreSamplesKey", {Qt::Key_K}), &QAction::triggered, this, [this] { emit sampleCountStepped(1); });
+    connect(addKey("fewerSamplesKey", {Qt::SHIFT | Qt::Key_K}), &QAction::triggered, this,
+            [this] { emit sampleCountStepped(-1); });
     key("projectorKey", {Qt::Key_F11}, &LabKeyboard::projectorToggled);
     key("controlsKey", {Qt::Key_C}, &LabKeyboard::controlsToggled);
     key("helpKey", {Qt::Key_F1}, &LabKeyboard::helpPressed);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lab/labworker.h"
+
 #include <QObject>
 
 class QAction;
@@ -26,8 +28,8 @@ signals:
     void newRunPressed();
     void undoPressed();
     void probabilityStepped(int hundredths);
-    void simulatedChosen();
-    void ownTossesChosen();
+    void sourceChosen(LabSource source);
+    void sampleCountStepped(int steps);
     void csvPressed();
     void pngPressed();
     void projectorToggled();

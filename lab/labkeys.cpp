@@ -1,5 +1,9 @@
 #include "lab/labkeys.h"
 
+#include <QList>
+
+#include <algorithm>
+
 namespace {
 
 constexpr int BatchKeys = 7;
@@ -46,4 +50,41 @@ int batchIndexOfKey(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScan
     const bool placeKnown = nativeScanCode != 0 && (hasXkbKeycodes(platform) || platform == u"windows");
     const int digit = placeKnown ? topRowDigit : digitOfKey;
     return digit >= 1 && digit <= BatchKeys ? digit - 1 : -1;
+}
+
+quint64 sampleSizeOfKey(int index)
+{
+    quint64 size = SmallestSampleSize;
+    for (int digit = 1; digit <= index && size < LargestSampleSize; ++digit)
+        size *= 10;
+    return size;
+}
+
+namespace {
+
+// 1, 2, 5, 10, 20, 50… up to MostSamples.
+QList<quint64> sampleCountSteps()
+{
+    QList<quint64> steps;
+    for (quint64 decade = 1; decade <= MostSamples; decade *= 10) {
+        for (quint64 step : {1, 2, 5}) {
+            if (step * decade <= MostSamples)
+                steps.append(step * decade);
+        }
+    }
+    return steps;
+}
+
+} // namespace
+
+quint64 stepSampleCount(quint64 count, int steps)
+{
+    static const QList<quint64> counts = sampleCountSteps();
+    count = std::clamp(count, FewestSamples, MostSamples);
+    // The step at count, or the one below it when count lies between two.
+    const auto above = std::upper_bound(counts.cbegin(), counts.cend(), count);
+    qsizetype at = (above - counts.cbegin()) - 1;
+    if (steps < 0 && counts.at(at) != count)
+        ++at; // stepping down from between two steps lands on the lower one first
+    return counts.at(std::clamp<qsizetype>(at + steps, 0, counts.size() - 1));
 }

@@ -18,3 +18,19 @@ int batchIndexOfKey(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScan
 // The top-row digit (1 to 9, 0 for the key marked 0) at the place of a native
 // scan code, or -1 when it is elsewhere or the platform's codes are unknown.
 int topRowDigitOfScanCode(quint32 nativeScanCode, const QString &platform);
+
+// The samples' source draws K samples of n tosses each, within these.
+inline constexpr quint64 FewestSamples = 1;
+inline constexpr quint64 MostSamples = 10000;
+inline constexpr quint64 SmallestSampleSize = 10;
+inline constexpr quint64 LargestSampleSize = 1000000;
+
+// The n that a tosses-per-press key (its index, 0 to 6, from batchIndexOfKey)
+// chooses in the samples' source: 10 to the power of the key's digit, from
+// 10 for the key marked 1 to 1 000 000 for the key marked 6 (and 7).
+quint64 sampleSizeOfKey(int index);
+
+// The number of samples that many steps of K (up) or Shift+K (down) away,
+// along 1, 2, 5, 10, 20, 50… within FewestSamples and MostSamples; from a
+// count between two steps, the first step that way.
+quint64 stepSampleCount(quint64 count, int steps);

@@ -132,6 +132,18 @@ void LabSession::showSimulated()
     post([worker = m_worker.get(), serial = ++m_serial] { worker->showSimulated(serial); });
 }
 
+void LabSession::showSamples(quint64 seed, int percentFace, quint64 count, quint64 size)
+{
+    stop();
+    m_source = Source::Samples;
+    m_inProgress = double(count) * double(size) >= double(StoppableBatch);
+    m_continuous = false;
+    const LabStopper::Ticket ticket = m_stopper->ticket();
+    post([worker = m_worker.get(), serial = ++m_serial, ticket, seed, percentFace, count, size] {
+        worker->drawSamples(serial, ticket, seed, percentFace, count, size);
+    });
+}
+
 void LabSession::takeView()
 {
     std::optional<LabView> view = m_mailbox->take();

@@ -15,7 +15,7 @@ class LabSession : public QObject
 {
     Q_OBJECT
 public:
-    enum class Source { Simulated, History };
+    using Source = LabSource;
 
     explicit LabSession(QObject *parent = nullptr);
     // Stops the work and waits a moment for the worker; one still blocked
@@ -41,9 +41,13 @@ public:
     // The player's tosses from the history file, or the simulated coin again.
     void showHistory(const QString &historyPath);
     void showSimulated();
+    // count samples of size tosses each from the simulated coin's stream of
+    // seed and percentFace (stops what goes on; a second call with more
+    // samples of the same stream goes on from those drawn).
+    void showSamples(quint64 seed, int percentFace, quint64 count, quint64 size);
 
     Source source() const { return m_source; }
-    // A stoppable batch or a continuous run is going on.
+    // A stoppable batch, a continuous run or a long drawing of samples is going on.
     bool isBusy() const { return m_inProgress; }
     bool isContinuous() const { return m_continuous; }
     // Every request has been answered by a view that ends it.

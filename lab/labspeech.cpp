@@ -103,3 +103,38 @@ QString spokenRightGuesses(const HitCount &hits, const Wording &ear)
         .arg(ear.locale().toString(hits.right), ear.locale().toString(hits.guesses),
              ear.locale().toString(100 * hits.rate(), 'f', 1));
 }
+
+QString spokenSamples(const LabSamples &samples, const Wording &ear)
+{
+    if (samples.count() == 0)
+        return sentence(ear, "OralAucunEchantillon");
+    const QLocale &locale = ear.locale();
+    const double p = faceProbability(samples.percentFace());
+    const ShareFunnel interval = shareFunnel(p, samples.sampleSize());
+    const int decimals = percentDecimals(interval, p);
+    const double inside = double(samples.inside()) / double(samples.count());
+    return joined({ear.form(QStringLiteral("OralEchantillons"), samples.count())
+                       .arg(locale.toString(samples.count()), locale.toString(samples.sampleSize())),
+                   sentence(ear, "OralDansIntervalle")
+                       .arg(locale.toString(100 * interval.low, 'f', decimals),
+                            locale.toString(100 * interval.high, 'f', decimals), locale.toString(samples.inside()),
+                            locale.toString(100 * inside, 'f', partDecimals(samples.inside(), samples.count())))});
+}
+
+QStringList spokenSampleChartDescriptions(const LabSamples &samples, const SampleChartPoints &points,
+                                          const Wording &ear)
+{
+    const QString all = spokenSamples(samples, ear);
+    const auto tallest = std::max_element(points.bins.cbegin(), points.bins.cend(),
+                                          [](const QPointF &a, const QPointF &b) { return a.y() < b.y(); });
+    if (tallest == points.bins.cend())
+        return {all, all};
+    // A bar's ends as finely as its width needs.
+    const int decimals = points.binWidth >= 1 ? 0 : points.binWidth >= 0.1 ? 1 : points.binWidth >= 0.01 ? 2 : 3;
+    const QLocale &locale = ear.locale();
+    const quint64 count = quint64(tallest->y());
+    const QString bar = ear.form(QStringLiteral("OralHistogramme"), count)
+                            .arg(locale.toString(count), locale.toString(tallest->x(), 'f', decimals),
+                                 locale.toString(tallest->x() + points.binWidth, 'f', decimals));
+    return {all, joined({all, bar})};
+}

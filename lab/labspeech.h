@@ -44,3 +44,13 @@ QString spokenRightGuesses(const HitCount &hits, const Wording &ear);
 
 // "heads" or "tails" (or the language's words), as the ear hears a side.
 QString spokenSide(CoinSide side, const Wording &ear);
+
+// What is said of many samples: how many, of how many tosses, and how many
+// fall inside the 95 % interval ("100 samples of 1000 tosses. Inside the 95
+// percent interval, from 46.90 to 53.10 percent: 96, 96.0 percent.").
+QString spokenSamples(const LabSamples &samples, const Wording &ear);
+
+// What each chart of the samples shows now: the strip of their shares, and
+// the histogram with its tallest bar.
+QStringList spokenSampleChartDescriptions(const LabSamples &samples, const SampleChartPoints &points,
+                                          const Wording &ear);

@@ -35,6 +35,15 @@ bool store(const std::optional<Value> &value, Target &target)
     return value.has_value();
 }
 
+// A whole number within [low, high], or none.
+std::optional<quint64> numberWithin(const QString &text, quint64 low, quint64 high)
+{
+    std::optional<quint64> number = wholeNumberFromText(text);
+    if (number && (*number < low || *number > high))
+        number.reset();
+    return number;
+}
+
 std::vector<KeyValueField> fieldsOf(LabState &state)
 {
     return {
@@ -55,6 +64,14 @@ std::vector<KeyValueField> fieldsOf(LabState &state)
              const auto decoded = QByteArray::fromBase64Encoding(value.toLatin1(),
                                                                  QByteArray::AbortOnBase64DecodingErrors);
              return store(decoded ? std::optional<QByteArray>(*decoded) : std::nullopt, state.geometry);
+         }},
+        {QStringLiteral("Samples"),
+         [&state](const QString &value) {
+             return store(numberWithin(value, FewestSamples, MostSamples), state.sampleCount);
+         }},
+        {QStringLiteral("SampleSize"),
+         [&state](const QString &value) {
+             return store(numberWithin(value, SmallestSampleSize, LargestSampleSize), state.sampleSize);
          }},
     };
 }
@@ -95,6 +112,8 @@ bool writeLabState(const QString &path, const LabState &state, QString *error)
     text += QByteArray("Projector=") + (state.projector ? "true" : "false") + '\n';
     if (!state.geometry.isEmpty())
         text += "Geometry=" + state.geometry.toBase64() + '\n';
+    text += "Samples=" + QByteArray::number(state.sampleCount) + '\n';
+    text += "SampleSize=" + QByteArray::number(state.sampleSize) + '\n';
 
     QDir().mkpath(QFileInfo(path).absolutePath());
     return writeWholeFile(path, text, error);

@@ -2,6 +2,7 @@
 
 #include "engine/labgenerator.h"
 #include "interfaces/labmodule.h"
+#include "lab/labkeys.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,6 +25,8 @@ struct LabState
     quint64 tosses = 0; // how far the simulated run went: it is tossed again at the next opening
     QByteArray geometry; // QWidget::saveGeometry(); empty: a first opening
     bool projector = false;
+    quint64 sampleCount = 100; // the samples' source: how many, of how many tosses each
+    quint64 sampleSize = 1000;
 
     bool operator==(const LabState &) const = default;
 };

@@ -1,6 +1,7 @@
 #include "lab/labwindow.h"
 
 #include "charts/labcharts.h"
+#include "charts/samplecharts.h"
 #include "engine/recentsides.h"
 #include "lab/labaccessible.h"
 #include "lab/labcontrols.h"
@@ -76,6 +77,9 @@ void LabWindow::createWidgets()
     m_controls->setObjectName(QStringLiteral("controls"));
     m_charts = new LabCharts(this);
     m_charts->setObjectName(QStringLiteral("charts"));
+    m_sampleCharts = new SampleCharts(this);
+    m_sampleCharts->setObjectName(QStringLiteral("sampleCharts"));
+    m_sampleCharts->hide();
     m_strip = new LabStrip(this);
     m_strip->setObjectName(QStringLiteral("strip"));
     const auto textLabel = [this](const char *name) {
@@ -110,7 +114,7 @@ void LabWindow::createWidgets()
     m_outer->addLayout(body, 1);
     arrange(false);
 
-    const QList<QWidget *> views = m_charts->chartWidgets();
+    const QList<QWidget *> views = m_charts->chartWidgets() + m_sampleCharts->chartWidgets();
     setTabOrder(m_controls->lastControl(), views.first());
     for (qsizetype i = 1; i < views.size(); ++i)
         setTabOrder(views.at(i - 1), views.at(i));
@@ -128,7 +132,9 @@ void LabWindow::connectControls()
     connect(m_controls, &LabControls::batchChosen, this, &LabWindow::chooseBatch);
     connect(m_controls, &LabControls::seedChosen, this, &LabWindow::applySeed);
     connect(m_controls, &LabControls::probabilityChosen, this, &LabWindow::applyProbability);
-    connect(m_controls, &LabControls::ownTossesChosen, this, &LabWindow::showOwnTosses);
+    connect(m_controls, &LabControls::sourceChosen, this, &LabWindow::chooseSource);
+    connect(m_controls, &LabControls::sampleCountChosen, this, &LabWindow::applySampleCount);
+    connect(m_controls, &LabControls::sampleSizeChosen, this, &LabWindow::applySampleSize);
     connect(m_controls, &LabControls::csvPressed, this, &LabWindow::exportCsv);
     connect(m_controls, &LabControls::pngPressed, this, &LabWindow::exportPng);
     connect(m_controls, &LabControls::projectorChosen, this, &LabWindow::setProjector);
@@ -146,8 +152,8 @@ void LabWindow::connectKeys()
     connect(m_keys, &LabKeyboard::newRunPressed, this, &LabWindow::newRun);
     connect(m_keys, &LabKeyboard::undoPressed, this, &LabWindow::undo);
     connect(m_keys, &LabKeyboard::probabilityStepped, this, &LabWindow::stepProbability);
-    connect(m_keys, &LabKeyboard::simulatedChosen, this, [this] { showOwnTosses(false); });
-    connect(m_keys, &LabKeyboard::ownTossesChosen, this, [this] { showOwnTosses(true); });
+    connect(m_keys, &LabKeyboard::sourceChosen, this, &LabWindow::chooseSource);
+    connect(m_keys, &LabKeyboard::sampleCountStepped, this, &LabWindow::stepSampleCount);
     connect(m_keys, &LabKeyboard::csvPressed, this, &LabWindow::exportCsv);
     connect(m_keys, &LabKeyboard::pngPressed, this, &LabWindow::exportPng);
     connect(m_keys, &LabKeyboard::projectorToggled, this, [this] { setProjector(!m_projector); });
@@ -184,6 +190,15 @@ void LabWindow::retranslate()
         texts.tips.append(text(tip) + QLatin1Char('\n') + text("InfoGraphes"));
     m_charts->setTexts(texts);
     nameLabControl(m_charts, text("Graphiques"));
+    SampleChartTexts samples{text("AxeEchantillon"), text("AxePart"),      text("DansIntervalle"),
+                             text("HorsIntervalle"), text("Intervalle"),    text("LigneP"),
+                             text("Barres"),         text("CourbeNormale"), text("SommairePourcent"),
+                             {text("NomEchantillons"), text("NomHistogramme")},
+                             {}};
+    for (const char *tip : {"InfoGrapheEchantillons", "InfoHistogramme"})
+        samples.tips.append(text(tip));
+    m_sampleCharts->setTexts(samples);
+    nameLabControl(m_sampleCharts, text("Graphiques"));
     if (m_help)
         m_help->retranslate();
     updateControls();
@@ -193,17 +208,20 @@ void LabWindow::retranslate()
 
 void LabWindow::updateControls()
 {
+    const LabView &view = lastView();
     LabControlsState now;
-    now.simulated = !showsOwnTosses();
+    now.source = m_session.source();
     now.batchGoing = m_session.isBusy() && !m_session.isContinuous();
     now.continuous = m_session.isContinuous();
     now.slow = m_slow;
-    now.drawn = lastView().run.n() > 0;
-    now.pictured = now.drawn && !m_charts->isHidden();
+    now.drawn = view.samples ? view.samples->count() > 0 : view.run.n() > 0;
+    now.pictured = now.drawn && (view.samples ? !m_sampleCharts->isHidden() : !m_charts->isHidden());
     now.projector = m_projector;
     now.seed = *m_state.seed;
     now.percentFace = m_state.percentFace;
     now.batchIndex = int(LabBatchSizes.indexOf(m_state.batchSize));
+    now.sampleCount = m_state.sampleCount;
+    now.sampleSize = m_state.sampleSize;
     m_controls->showState(now);
     m_keys->setExportsEnabled(now.drawn, now.pictured);
 }
@@ -217,22 +235,27 @@ void LabWindow::restart()
 void LabWindow::showView()
 {
     const LabView &view = lastView();
-    if (view.run.isSimulated())
+    if (view.run.isSimulated() && !view.samples && !m_coinOutOfDate)
         m_simulatedTosses = view.run.n();
     if (isSettled())
         m_tossingAgainTo.reset();
     const bool emptyHistory = showsOwnTosses() && view.run.n() == 0;
-    // The keyboard finds the words where the charts were.
-    const bool chartHadFocus = m_charts->isAncestorOf(focusWidget());
+    const bool samples = view.samples.has_value();
+    // The keyboard finds the words, or the other charts, where the charts were.
+    QWidget *focused = focusWidget();
+    const bool chartHadFocus = focused && (m_charts->isAncestorOf(focused) || m_sampleCharts->isAncestorOf(focused));
     m_empty->setVisible(emptyHistory);
-    m_charts->setVisible(!emptyHistory);
-    if (emptyHistory && chartHadFocus)
-        m_empty->setFocus();
-    if (!emptyHistory)
+    m_charts->setVisible(!emptyHistory && !samples);
+    m_sampleCharts->setVisible(samples);
+    if (chartHadFocus && !focused->isVisibleTo(this))
+        (emptyHistory ? static_cast<QWidget *>(m_empty) : shownChartWidgets().first())->setFocus();
+    if (samples)
+        m_sampleCharts->showView(view);
+    else if (!emptyHistory)
         m_charts->showView(view);
     m_strip->setSides(recentSides(view.run, LabStrip::Length));
     // On the projector, what the player's guesses say takes the strip's room.
-    m_strip->setVisible(!emptyHistory && !(m_projector && view.history));
+    m_strip->setVisible(!emptyHistory && !samples && !(m_projector && view.history));
 
     m_summary->setText(view.summary);
     m_summary->setVisible(!emptyHistory);
@@ -277,7 +300,7 @@ void LabWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (std::exchange(m_firstShow, false)) {
-        (m_controls->isVisible() ? m_controls->tossControl() : m_charts->chartWidgets().first())->setFocus();
+        (m_controls->isVisible() ? m_controls->tossControl() : shownChartWidgets().first())->setFocus();
         // The focus is drawn from the start, not only after a first Tab.
         setAttribute(Qt::WA_KeyboardFocusChange);
         // Now that the frame is known.

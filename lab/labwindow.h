@@ -22,13 +22,16 @@ class LabControls;
 class LabHelp;
 class LabKeyboard;
 class LabStrip;
+class SampleCharts;
 
 // The law-of-large-numbers window: shows what its lab session tosses, a
 // simulated coin by the billion or the player's own tosses, on three charts,
-// and forwards the player's keys to it. A screen reader hears the summary at
-// the end of each batch and after each key; on a projector the charts fill
-// the screen. In four files by job: its life and views (labwindow.cpp), what
-// its keys do (labwindowactions.cpp), its room on the screen and the projector
+// or many samples of the coin at once, on two; and forwards the player's
+// keys to it. A screen reader hears the summary at the end of each batch and
+// after each key; on a projector the charts fill the screen. In five files by
+// job: its life and views (labwindow.cpp), what its keys do
+// (labwindowactions.cpp) and what they do to the samples
+// (labwindowsamples.cpp), its room on the screen and the projector
 // (labwindowscreen.cpp), what it says and writes (labwindowwords.cpp).
 class LabWindow : public QWidget
 {
@@ -50,8 +53,10 @@ public:
     bool isProjector() const { return m_projector; }
     bool isSlow() const { return m_slow; }
     bool showsOwnTosses() const { return m_session.source() == LabSession::Source::History; }
+    bool showsSamples() const { return m_session.source() == LabSession::Source::Samples; }
     const LabState &state() const { return m_state; }
     LabCharts *charts() const { return m_charts; }
+    SampleCharts *sampleCharts() const { return m_sampleCharts; }
     LabSession &session() { return m_session; }
     LabHelp *help() const;
 
@@ -68,7 +73,10 @@ public:
     void undo();
     void chooseBatch(int index);
     void stepProbability(int hundredths);
-    void showOwnTosses(bool on);
+    void chooseSource(LabSource source);
+    void stepSampleCount(int steps);
+    void applySampleCount(quint64 count);
+    void applySampleSize(quint64 size);
     void setProjector(bool on);
     void toggleControls();
     void leaveFullScreenOrClose();
@@ -100,7 +108,12 @@ private:
     void connectKeys();
     void retranslate();
     void restart();
+    LabRunMark currentMark() const;
     void replaceRun(quint64 seed, int percentFace, const QString &said);
+    void replaceSamples(quint64 count, quint64 size);
+    void drawSamples();
+    void showSimulatedAgain();
+    void tossOrStopSamples();
     void applySeed(quint64 seed);
     void applyProbability(int percentFace);
     void showView();
@@ -108,7 +121,7 @@ private:
     void describeForScreenReaders(bool emptyHistory);
     void updateControls();
     void informFailure(const QString &what, const QString &path, const QString &why);
-    void exportAs(const char *title, const QString &suffix, const char *filter,
+    void exportAs(const char *title, const QString &suffix, const QString &filters, QString *chosenFilter,
                   const std::function<bool(const QString &path, QString *error)> &write);
     void keepState();
     void reportUnreadableState(const QStringList &badKeys);
@@ -131,6 +144,8 @@ private:
     void placeControls();
     void showControls(bool shown);
     void followCursor();
+    // The charts of the source shown, as stops of the keyboard.
+    QList<QWidget *> shownChartWidgets() const;
 
     LabHost m_host;
     LabState m_state;
@@ -148,7 +163,11 @@ private:
     QTimer m_slowTimer;
     QTimer m_historyWatch;
     QPair<qint64, qint64> m_historyStamp{-1, -1};
-    quint64 m_simulatedTosses = 0; // how far the simulated run went, also while the history is shown
+    quint64 m_simulatedTosses = 0; // how far the simulated run went, also while another source is shown
+    // The simulated run was replaced, or stopped before it was tossed again
+    // whole, while another source was shown: it is tossed again to
+    // m_simulatedTosses when it is shown again.
+    bool m_coinOutOfDate = false;
     std::optional<quint64> m_tossingAgainTo; // a run being tossed again to where it was
     QTimer m_cursorWatch;
     QPoint m_lastCursor;
@@ -158,6 +177,7 @@ private:
     LabControls *m_controls = nullptr;
     LabKeyboard *m_keys = nullptr;
     LabCharts *m_charts = nullptr;
+    SampleCharts *m_sampleCharts = nullptr;
     LabStrip *m_strip = nullptr;
     QLabel *m_empty = nullptr;
     QLabel *m_history = nullptr;

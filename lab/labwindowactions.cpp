@@ -1,9 +1,11 @@
 // What the lab window's keys and controls do to the run it shows: toss,
 // run, toss slowly, replace the run and bring it back, change the source,
-// and the charts' view of n.
+// and the charts' view of n. What they do to the samples is in
+// labwindowsamples.cpp.
 #include "lab/labwindow.h"
 
 #include "charts/labcharts.h"
+#include "charts/samplecharts.h"
 #include "lab/labaccessible.h"
 #include "lab/labcontrols.h"
 #include "lab/labspeech.h"
@@ -13,6 +15,10 @@
 
 void LabWindow::tossOrStop()
 {
+    if (showsSamples()) {
+        tossOrStopSamples();
+        return;
+    }
     if (m_slow) {
         stopSlow();
         sayWhenAnswered(text("OralLentFin"));
@@ -52,7 +58,7 @@ void LabWindow::slowOrStop()
         sayWhenAnswered(text("OralLentFin"));
         return;
     }
-    if (showsOwnTosses() || m_session.isBusy())
+    if (m_session.source() != LabSource::Simulated || m_session.isBusy())
         return;
     m_slow = true;
     m_strip->setLarge(true);
@@ -80,15 +86,30 @@ void LabWindow::stopSlow()
     updateControls();
 }
 
-// Keys that replace the run keep it, so that Ctrl+Z brings it back.
+// The run and samples as they are now, as Ctrl+Z brings them back.
+LabRunMark LabWindow::currentMark() const
+{
+    return {*m_state.seed, m_state.percentFace, m_tossingAgainTo.value_or(m_simulatedTosses), m_state.sampleCount,
+            m_state.sampleSize};
+}
+
+// Keys that replace the run keep it, so that Ctrl+Z brings it back. The
+// samples come from the same seed and p: shown, they are drawn again, and
+// the run waits to be shown again.
 void LabWindow::replaceRun(quint64 seed, int percentFace, const QString &said)
 {
     stopSlow();
-    m_undo.keep({*m_state.seed, m_state.percentFace, m_tossingAgainTo.value_or(m_simulatedTosses)});
+    m_undo.keep(currentMark());
     m_tossingAgainTo.reset();
     m_state.seed = seed;
     m_state.percentFace = percentFace;
-    restart();
+    if (showsSamples()) {
+        m_simulatedTosses = 0;
+        m_coinOutOfDate = true;
+        drawSamples();
+    } else {
+        restart();
+    }
     sayWhenAnswered(said);
 }
 
@@ -98,6 +119,8 @@ void LabWindow::newRun()
         replaceRun(freshSeed(), m_state.percentFace, text("OralGraine"));
 }
 
+// The run comes back with its n only when its seed or p do: a key that
+// replaced the samples alone left the run as it was.
 void LabWindow::undo()
 {
     if (showsOwnTosses())
@@ -108,17 +131,34 @@ void LabWindow::undo()
         return;
     }
     stopSlow();
+    const bool runReplaced = replaced->seed != *m_state.seed || replaced->percentFace != m_state.percentFace;
     m_state.seed = replaced->seed;
     m_state.percentFace = replaced->percentFace;
-    restart();
-    tossAgainTo(replaced->n);
-    sayWhenAnswered(text("OralRetour"));
+    m_state.sampleCount = replaced->sampleCount;
+    m_state.sampleSize = replaced->sampleSize;
+    if (showsSamples()) {
+        if (runReplaced) {
+            m_tossingAgainTo.reset();
+            m_simulatedTosses = replaced->n;
+            m_coinOutOfDate = true;
+        }
+        drawSamples();
+    } else if (runReplaced) {
+        restart();
+        tossAgainTo(replaced->n);
+    }
+    updateControls();
+    sayWhenAnswered(text(runReplaced && !showsSamples() ? "OralRetour" : "OralRetourEchantillons"));
 }
 
 void LabWindow::chooseBatch(int index)
 {
     if (index < 0 || index >= LabBatchSizes.size() || showsOwnTosses())
         return;
+    if (showsSamples()) {
+        applySampleSize(sampleSizeOfKey(index));
+        return;
+    }
     m_state.batchSize = LabBatchSizes.at(index);
     updateControls();
     m_announcer->say(m_ear.counted(QStringLiteral("OralParAppui"), m_state.batchSize));
@@ -145,27 +185,50 @@ void LabWindow::stepProbability(int hundredths)
         applyProbability(m_state.percentFace + hundredths);
 }
 
-void LabWindow::showOwnTosses(bool on)
+// The run of the simulated coin is kept while another source is shown, and
+// comes back as it was, or as the keys meanwhile made it.
+void LabWindow::chooseSource(LabSource source)
 {
-    if (on == showsOwnTosses()) {
+    if (source == m_session.source()) {
         updateControls();
         return;
     }
     stopSlow();
-    // The coin's controls rest meanwhile: the keyboard goes on to the charts.
-    if (on && m_controls->coinControlHasFocus())
+    // The controls of the coin alone rest meanwhile: the keyboard goes on to the charts.
+    if (source == LabSource::History && m_controls->coinControlHasFocus())
         m_charts->chartWidgets().first()->setFocus();
-    if (on) {
+    // A run stopped on its way back to where it was is tossed again whole later.
+    if (m_tossingAgainTo && m_session.source() == LabSource::Simulated) {
+        m_simulatedTosses = *std::exchange(m_tossingAgainTo, std::nullopt);
+        m_coinOutOfDate = true;
+    }
+    if (source == LabSource::History) {
         m_session.showHistory(m_host.historyPath);
         m_historyStamp = {-1, -1};
         watchHistory();
         m_historyWatch.start();
     } else {
         m_historyWatch.stop();
-        m_session.showSimulated();
+        if (source == LabSource::Samples)
+            drawSamples();
+        else
+            showSimulatedAgain();
     }
     updateControls();
-    sayWhenAnswered(text(on ? "OralMesLancers" : "OralSimulee"));
+    const char *said = source == LabSource::History ? "OralMesLancers"
+        : source == LabSource::Samples              ? "OralSourceEchantillons"
+                                                    : "OralSimulee";
+    sayWhenAnswered(text(said));
+}
+
+void LabWindow::showSimulatedAgain()
+{
+    if (!std::exchange(m_coinOutOfDate, false)) {
+        m_session.showSimulated();
+        return;
+    }
+    restart();
+    tossAgainTo(m_simulatedTosses);
 }
 
 // A toss in the main window shows here at once: the history is read again
@@ -185,6 +248,16 @@ void LabWindow::watchHistory()
 
 void LabWindow::cycleChart()
 {
+    if (showsSamples()) {
+        const int next = m_sampleCharts->shownChart() >= SampleCharts::Histogram ? -1 : m_sampleCharts->shownChart() + 1;
+        m_sampleCharts->setShownChart(next);
+        QWidget *shown = m_sampleCharts->chartWidgets().at(std::max(next, 0));
+        if (m_sampleCharts->isAncestorOf(focusWidget()) && !shown->hasFocus())
+            shown->setFocus();
+        const QStringList names = {text("NomEchantillons"), text("NomHistogramme")};
+        sayWhenAnswered(next < 0 ? QString() : text("OralUnGraphe").arg(names.at(next)));
+        return;
+    }
     const int next = m_charts->shownChart() >= LabCharts::Streaks ? -1 : m_charts->shownChart() + 1;
     m_charts->setShownChart(next);
     if (!m_charts->chartWidgets().at(std::max(next, 0))->hasFocus() && m_charts->isAncestorOf(focusWidget()))
@@ -193,14 +266,19 @@ void LabWindow::cycleChart()
     sayWhenAnswered(next < 0 ? text("OralTousGraphes") : text("OralUnGraphe").arg(names.at(next)));
 }
 
+// The n axis is the run's: the samples have none.
 void LabWindow::toggleNScale()
 {
+    if (showsSamples())
+        return;
     m_charts->setLinearN(!m_charts->isLinearN());
     sayWhenAnswered(text(m_charts->isLinearN() ? "OralAxeLineaire" : "OralAxeLog"));
 }
 
 void LabWindow::stepZoom(int steps)
 {
+    if (showsSamples())
+        return;
     m_charts->setZoom(steps == 0 ? 0 : m_charts->zoom() + steps);
     sayWhenAnswered(text("OralZoom").arg(m_locale.toString(m_charts->nAxis().shownN)));
 }

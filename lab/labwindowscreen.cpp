@@ -5,6 +5,7 @@
 
 #include "charts/labcharts.h"
 #include "charts/projectorlook.h"
+#include "charts/samplecharts.h"
 #include "lab/labcontrols.h"
 #include "lab/lablayout.h"
 #include "lab/labstrip.h"
@@ -39,6 +40,7 @@ void LabWindow::arrange(bool projector)
             delete item;
     }
     m_main->addWidget(m_charts, 1);
+    m_main->addWidget(m_sampleCharts, 1);
     m_main->addWidget(m_empty, 1);
     QBoxLayout *text = m_main;
     for (QWidget *part : {static_cast<QWidget *>(m_strip), static_cast<QWidget *>(m_history),
@@ -75,11 +77,12 @@ void LabWindow::setProjector(bool on)
         m_normalGeometry = saveGeometry();
     setProjectorLook(this, on, m_normalGeometry, [this] { fitToScreen(); });
     m_charts->setProjector(on);
+    m_sampleCharts->setProjector(on);
     m_session.setPointsPerDecade(on ? ProjectorPointsPerDecade : PointsPerDecade);
     arrange(on);
     showView();
     if (on && controlsHadFocus)
-        m_charts->chartWidgets().first()->setFocus();
+        shownChartWidgets().first()->setFocus();
 
     if (on) {
         m_cursorWatch.setInterval(CursorWatchMs);
@@ -131,8 +134,10 @@ void LabWindow::showControls(bool shown)
     } else {
         const bool hadFocus = m_controls->hasFocusInside();
         m_controls->hide();
-        if (hadFocus)
-            m_charts->chartWidgets().at(std::max(m_charts->shownChart(), 0))->setFocus();
+        if (hadFocus) {
+            const int shown = showsSamples() ? m_sampleCharts->shownChart() : m_charts->shownChart();
+            shownChartWidgets().at(std::max(shown, 0))->setFocus();
+        }
     }
 }
 
@@ -187,13 +192,17 @@ void LabWindow::fitToScreen()
         return;
     const QRect available = screen()->availableGeometry();
     const QMargins frame = frameMargins();
+    // Room for the three charts of a run, whichever source is shown.
     const int charts = int(m_charts->chartWidgets().size());
     const int room = available.height() - frame.top() - frame.bottom();
-    const int chartsNow = m_charts->chartWidgets().first()->minimumHeight() * charts;
+    const QList<QWidget *> shown = shownChartWidgets();
+    const int chartsNow = shown.first()->minimumHeight() * int(shown.size());
     // The controls wrap onto as many lines as the width needs.
     const int width = std::min(geometry().width(), available.width() - frame.left() - frame.right());
     const int rest = layout()->minimumHeightForWidth(width) - chartsNow;
-    m_charts->setChartMinimumHeight(chartMinimumHeight(room, rest, charts));
+    const int chartMinimum = chartMinimumHeight(room, rest, charts);
+    m_charts->setChartMinimumHeight(chartMinimum);
+    m_sampleCharts->setChartMinimumHeight(chartMinimum);
     const QRect fitted = fitOnScreen(geometry(), available, frame);
     if (fitted != geometry())
         setGeometry(fitted);
@@ -202,4 +211,9 @@ void LabWindow::fitToScreen()
 QSize LabWindow::firstSizeOnScreen() const
 {
     return firstSize(screen()->availableGeometry(), frameMargins());
+}
+
+QList<QWidget *> LabWindow::shownChartWidgets() const
+{
+    return showsSamples() ? m_sampleCharts->chartWidgets() : m_charts->chartWidgets();
 }

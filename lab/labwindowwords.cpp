@@ -3,6 +3,7 @@
 #include "lab/labwindow.h"
 
 #include "charts/labcharts.h"
+#include "charts/samplecharts.h"
 #include "engine/historyreport.h"
 #include "engine/labcsv.h"
 #include "engine/recentsides.h"
@@ -39,6 +40,8 @@ QString LabWindow::historyText(const HistoryAnalysis &analysis) const
 QString LabWindow::spokenSummary() const
 {
     const LabView &view = lastView();
+    if (view.samples)
+        return spokenSamples(*view.samples, m_ear);
     QString said = spokenLabSummary(view.run.now(), view.run.percentFace(),
                                     recentSides(view.run, int(SmallSample)), m_ear);
     if (view.history)
@@ -58,6 +61,12 @@ void LabWindow::describeForScreenReaders(bool emptyHistory)
     m_sinceDescribed.start();
     const LabView &view = lastView();
     const QString whole = spokenNow();
+    m_summary->setAccessibleDescription(whole);
+    if (view.samples) {
+        m_sampleCharts->setDescriptions(spokenSampleChartDescriptions(*view.samples, view.samplePoints, m_ear));
+        m_sampleCharts->setAccessibleDescription(whole);
+        return;
+    }
     QStringList charts = spokenChartDescriptions(
         spokenRun(view.run.now(), view.run.percentFace(), recentSides(view.run, int(SmallSample)), m_ear));
     if (view.history)
@@ -66,7 +75,6 @@ void LabWindow::describeForScreenReaders(bool emptyHistory)
         charts = {whole, whole, whole};
     m_charts->setDescriptions(charts);
     m_charts->setAccessibleDescription(whole);
-    m_summary->setAccessibleDescription(whole);
 }
 
 // Said after the first sentence once every request has been answered: at
@@ -113,10 +121,11 @@ void LabWindow::informFailure(const QString &what, const QString &path, const QS
 }
 
 // Asks where to save, then writes there; a failure is told with the path.
-void LabWindow::exportAs(const char *title, const QString &suffix, const char *filter,
+void LabWindow::exportAs(const char *title, const QString &suffix, const QString &filters, QString *chosenFilter,
                          const std::function<bool(const QString &path, QString *error)> &write)
 {
-    const QString path = m_host.askSavePath(text(title), suggestedExportPath(lastView().run, suffix), text(filter));
+    const QString path =
+        m_host.askSavePath(text(title), suggestedExportPath(lastView(), suffix), filters, chosenFilter);
     if (path.isEmpty())
         return;
     QString error;
@@ -124,30 +133,52 @@ void LabWindow::exportAs(const char *title, const QString &suffix, const char *f
         informFailure(text("ExportEchec"), path, error);
 }
 
+// In the form the player chooses in the save dialog: for spreadsheets in the
+// system's language (the default where its decimal separator is not a dot),
+// or plain, as the command line writes.
 void LabWindow::exportCsv()
 {
-    const LabRun run = lastView().run;
-    if (run.n() == 0 || !m_host.askSavePath)
+    const LabView view = lastView();
+    const bool drawn = view.samples ? view.samples->count() > 0 : view.run.n() > 0;
+    if (!drawn || !m_host.askSavePath)
         return;
-    exportAs("ExportCsv", QStringLiteral(".csv"), "FiltreCsv",
-             [&run](const QString &path, QString *error) { return writeLabCsv(path, run, error); });
+    const QLocale system = QLocale::system();
+    const CsvFormFilters forms{text("FiltreCsvTableur"), text("FiltreCsvSimple")};
+    const CsvForm usual = defaultCsvForm(system);
+    QString chosen = forms.filterOf(usual);
+    exportAs(view.samples ? "ExportEchantillons" : "ExportCsv", QStringLiteral(".csv"), forms.filters(), &chosen,
+             [&](const QString &path, QString *error) {
+                 const CsvStyle style = csvStyle(forms.formOf(chosen, usual), system);
+                 return view.samples ? writeSamplesCsv(path, *view.samples, error, style)
+                                     : writeLabCsv(path, view.run, error, style);
+             });
 }
 
 void LabWindow::exportPng()
 {
-    const LabRun run = lastView().run;
-    if (run.n() == 0 || m_charts->isHidden() || !m_host.askSavePath)
+    const LabView view = lastView();
+    const LabRun &run = view.run;
+    QWidget *charts = view.samples ? static_cast<QWidget *>(m_sampleCharts) : static_cast<QWidget *>(m_charts);
+    const bool drawn = view.samples ? view.samples->count() > 0 : run.n() > 0;
+    if (!drawn || charts->isHidden() || !m_host.askSavePath)
         return;
     // Taken before the dialog, so that the picture is what was on screen.
     const QString program = QStringLiteral("%1 %2").arg(QLatin1String(Product::Title), Product::versionText());
     const QString date = m_locale.toString(QDate::currentDate(), QLocale::ShortFormat);
-    const QString caption = run.isSimulated()
-        ? text("LegendePng").arg(program, QString::number(run.seed()),
-                                  m_locale.toString(faceProbability(run.percentFace()), 'f', 2),
-                                  m_locale.toString(run.n()), date)
-        : text("LegendePngMesLancers").arg(program, m_locale.toString(run.n()), date);
-    const QImage picture = withCaption(m_charts->picture(2), caption, m_charts->font());
-    exportAs("ExportPng", QStringLiteral(".png"), "FiltrePng",
+    const QString p = m_locale.toString(faceProbability(run.percentFace()), 'f', 2);
+    QString caption;
+    if (view.samples)
+        caption = text("LegendePngEchantillons")
+                      .arg(program, QString::number(run.seed()), p, m_locale.toString(view.samples->count()),
+                           m_locale.toString(view.samples->sampleSize()), date);
+    else if (run.isSimulated())
+        caption = text("LegendePng").arg(program, QString::number(run.seed()), p, m_locale.toString(run.n()), date);
+    else
+        caption = text("LegendePngMesLancers").arg(program, m_locale.toString(run.n()), date);
+    const QImage picture =
+        withCaption(view.samples ? m_sampleCharts->picture(2) : m_charts->picture(2), caption, m_charts->font());
+    QString filter = text("FiltrePng");
+    exportAs("ExportPng", QStringLiteral(".png"), filter, &filter,
              [&picture](const QString &path, QString *error) { return exportLabPng(path, picture, error); });
 }
 

@@ -78,7 +78,7 @@ LabWorker::LabWorker(std::shared_ptr<LabStopper> stopper, std::shared_ptr<const 
 void LabWorker::restart(quint64 serial, quint64 seed, int percentFace)
 {
     m_run = LabRun(seed, percentFace);
-    m_showsHistory = false;
+    m_shown = LabSource::Simulated;
     publish(serial, false);
 }
 
@@ -86,7 +86,7 @@ void LabWorker::showTossesOf(quint64 serial, LabStopper::Ticket ticket, const QS
 {
     if (!m_history || m_history->path() != historyPath)
         m_history.emplace(historyPath);
-    m_showsHistory = true;
+    m_shown = LabSource::History;
     if (m_stopper->begin(ticket))
         m_history->update(m_stopper->flag());
     publish(serial, false);
@@ -94,7 +94,28 @@ void LabWorker::showTossesOf(quint64 serial, LabStopper::Ticket ticket, const QS
 
 void LabWorker::showSimulated(quint64 serial)
 {
-    m_showsHistory = false;
+    m_shown = LabSource::Simulated;
+    publish(serial, false);
+}
+
+void LabWorker::drawSamples(quint64 serial, LabStopper::Ticket ticket, quint64 seed, int percentFace, quint64 count,
+                            quint64 size)
+{
+    const bool sameStream = m_samples && m_samples->seed() == seed && m_samples->percentFace() == percentFace
+        && m_samples->sampleSize() == size && m_samples->count() <= count;
+    if (!sameStream)
+        m_samples.emplace(seed, percentFace, size);
+    m_samplesWanted = count;
+    m_shown = LabSource::Samples;
+    if (!m_stopper->begin(ticket)) {
+        publish(serial, false);
+        return;
+    }
+    while (m_samples->count() < count && !m_stopper->stopped()) {
+        m_samples->draw(count - m_samples->count(), {m_stopper->flag(), Clock::now() + RefreshEvery});
+        if (m_samples->count() < count && !m_stopper->stopped())
+            publish(serial, true);
+    }
     publish(serial, false);
 }
 
@@ -105,7 +126,7 @@ void LabWorker::republish(quint64 serial)
 
 void LabWorker::tossBatch(quint64 serial, LabStopper::Ticket ticket, quint64 count)
 {
-    if (!m_stopper->begin(ticket) || m_showsHistory) {
+    if (!m_stopper->begin(ticket) || m_shown != LabSource::Simulated) {
         publish(serial, false);
         return;
     }
@@ -123,7 +144,7 @@ void LabWorker::tossBatch(quint64 serial, LabStopper::Ticket ticket, quint64 cou
 
 void LabWorker::runContinuously(quint64 serial, LabStopper::Ticket ticket)
 {
-    if (!m_stopper->begin(ticket) || m_showsHistory) {
+    if (!m_stopper->begin(ticket) || m_shown != LabSource::Simulated) {
         publish(serial, false);
         return;
     }
@@ -153,7 +174,15 @@ LabView LabWorker::viewOf(quint64 serial, bool busy) const
     LabView view;
     view.serial = serial;
     view.busy = busy;
-    const bool history = m_showsHistory && m_history;
+    if (m_shown == LabSource::Samples && m_samples) {
+        view.run = LabRun(m_samples->seed(), m_samples->percentFace());
+        view.samples = m_samples;
+        view.samplesWanted = m_samplesWanted;
+        view.samplePoints = sampleChartPoints(*m_samples);
+        view.summary = samplesSummary(*m_samples, m_settings->wording());
+        return view;
+    }
+    const bool history = m_shown == LabSource::History && m_history;
     const LabRun &shown = history ? m_history->tally().sides() : m_run;
     view.run = shown;
     view.points = chartPointsOf(shown.checkpoints(), shown.percentFace(), pointsPerDecade);

@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 
+// Where the lab's tosses come from: the simulated coin, the player's own
+// tosses, or many samples of the simulated coin at once.
+enum class LabSource { Simulated, History, Samples };
+
 // How views are made, set from the session's thread and read by the worker
 // at every view: a change shows in the next view, even in the middle of a
 // continuous run.
@@ -78,6 +82,11 @@ public:
     // and a stop ends a long read at once (the rest is read the next time).
     void showTossesOf(quint64 serial, LabStopper::Ticket ticket, const QString &historyPath);
     void showSimulated(quint64 serial);
+    // count samples of size tosses each from the stream of seed, in place of
+    // the simulated coin, whose run is kept meanwhile. The samples already
+    // drawn of the same stream are kept, and a stop leaves those drawn so far.
+    void drawSamples(quint64 serial, LabStopper::Ticket ticket, quint64 seed, int percentFace, quint64 count,
+                     quint64 size);
     // The same run again, as the settings now say.
     void republish(quint64 serial);
 
@@ -90,5 +99,7 @@ private:
     std::shared_ptr<LabMailbox> m_mailbox;
     LabRun m_run{0, FairPercentFace};
     std::optional<HistoryScan> m_history; // kept while the simulated coin is shown
-    bool m_showsHistory = false;
+    std::optional<LabSamples> m_samples;
+    quint64 m_samplesWanted = 0;
+    LabSource m_shown = LabSource::Simulated;
 };

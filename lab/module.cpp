@@ -6,10 +6,10 @@
 
 #include <string_view>
 
-extern "C" Q_DECL_EXPORT QWidget *viroloLabWindow1(const LabHost &host)
+extern "C" Q_DECL_EXPORT QWidget *viroloLabWindow2(const LabHost &host)
 {
     return new LabWindow(host);
 }
 
-static_assert(std::string_view(LabEntryName) == "viroloLabWindow1",
+static_assert(std::string_view(LabEntryName) == "viroloLabWindow2",
               "the exported entry must carry the name the game looks for");

@@ -1,8 +1,9 @@
 // Opens the law-of-large-numbers window in one language through the game's
 // Options menu, and saves pictures of it: a billion tosses, the same in
-// projector mode, and the player's own tosses; with "projector" after the
-// folder and prefix, the projector alone (the tour at double scale). Run
-// under Xvfb by scripts/screenshots.sh.
+// projector mode, the player's own tosses, and a thousand samples of a
+// thousand tosses, in the window and on the projector; with "projector"
+// after the folder and prefix, the projector alone (the tour at double
+// scale). Run under Xvfb by scripts/screenshots.sh.
 #include "lab/labhelp.h"
 #include "lab/labwindow.h"
 #include "ui/game.h"
@@ -86,6 +87,20 @@ int main(int argc, char *argv[])
     press(lab, Qt::Key_M);
     waitIdle(lab);
     shootWindow(lab, QStringLiteral("lab-my-tosses"));
+
+    // A thousand samples of a thousand tosses, from the seed of the billion.
+    press(lab, Qt::Key_E);
+    waitIdle(lab);
+    for (int more = 0; more < 3; ++more) // from 100 to 200, 500, 1 000
+        press(lab, Qt::Key_K);
+    waitIdle(lab);
+    shootWindow(lab, QStringLiteral("lab-samples"));
+    press(lab, Qt::Key_F11);
+    lab->setGeometry(lab->screen()->geometry());
+    settle(800);
+    shootWindow(lab, QStringLiteral("lab-samples-projector"));
+    press(lab, Qt::Key_Escape);
+    settle();
 
     // The help, over the window.
     press(lab, Qt::Key_S);

@@ -70,7 +70,9 @@ ClassroomHost gameClassroomHost(const ClassroomLaunch &launch)
     host.ask = [](const QString &title, const QString &text) {
         return Dialogs::ask(Dialogs::Icon::Exclamation, title, text, Dialogs::DefaultAnswer::No);
     };
-    host.askSavePath = gameAskSavePath();
+    host.askSavePath = [](const QString &title, const QString &suggestedPath, const QString &filter) {
+        return askGameSavePath(title, suggestedPath, filter);
+    };
     host.announceAsWindow = markAccessibleAsWindow;
     return host;
 }

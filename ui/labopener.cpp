@@ -47,7 +47,7 @@ LabHost gameLabHost()
     host.statePath = labStatePath();
     host.historyPath = tossHistoryPath();
     host.inform = gameInform();
-    host.askSavePath = gameAskSavePath();
+    host.askSavePath = askGameSavePath;
     return host;
 }
 

@@ -23,11 +23,10 @@ std::function<void(const QString &, const QString &)> gameInform()
     return [](const QString &title, const QString &text) { Dialogs::inform(Dialogs::Icon::Exclamation, title, text); };
 }
 
-std::function<QString(const QString &, const QString &, const QString &)> gameAskSavePath()
+QString askGameSavePath(const QString &title, const QString &suggestedPath, const QString &filters,
+                        QString *chosenFilter)
 {
-    return [](const QString &title, const QString &suggestedPath, const QString &filter) {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedPath, filter);
-    };
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedPath, filters, chosenFilter);
 }
 
 void tellModuleMissing(const ModuleFile &module, const QString &section)

@@ -21,8 +21,11 @@ QString besideSettings(const QString &fileName);
 // A message with an OK button, through the game's message boxes.
 std::function<void(const QString &title, const QString &text)> gameInform();
 
-// Asks where to save a file, in front of the active window; "" when cancelled.
-std::function<QString(const QString &title, const QString &suggestedPath, const QString &filter)> gameAskSavePath();
+// Asks where to save a file, in front of the active window; "" when
+// cancelled. filters are parted by ";;"; chosenFilter, when given, names the
+// one offered first and comes back as the one chosen.
+QString askGameSavePath(const QString &title, const QString &suggestedPath, const QString &filters,
+                        QString *chosenFilter = nullptr);
 
 // Without its module the game plays on: the player is told what is missing,
 // from the texts "Titre" and "ModuleAbsent" of the module's section, and the

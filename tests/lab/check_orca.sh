@@ -38,7 +38,8 @@ listen() {
         sleep 1
         orca --replace -u "$work/orca-$language" --debug-file="$work/$language.log" >/dev/null 2>&1 & orca=$!
         sleep 4
-        QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$driver" "$language" > "$work/$language.out" 2>&1 & app=$!
+        # On the X screen, whatever platform the tests around it use.
+        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$driver" "$language" > "$work/$language.out" 2>&1 & app=$!
         # The French pupil has a French keyboard: the key marked 4 types an
         # apostrophe unshifted, and chooses a thousand tosses all the same.
         keys="4 space m"

@@ -25,8 +25,13 @@ public:
     LabHost host()
     {
         LabHost host = gameLabHost();
-        host.askSavePath = [this](const QString &title, const QString &suggested, const QString &) {
+        host.askSavePath = [this](const QString &title, const QString &suggested, const QString &filters,
+                                  QString *chosen) {
             saveRequests.append({title, suggested});
+            offeredFilters.append(filters);
+            offeredFirst.append(chosen ? *chosen : QString());
+            if (chosen && !filterAnswers.isEmpty())
+                *chosen = filterAnswers.takeFirst();
             return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
         };
         return host;
@@ -55,7 +60,10 @@ public:
     GameFixture game;
     ScriptedDialogs dialogs;
     QStringList saveAnswers;
+    QStringList filterAnswers; // the file types chosen in the save dialog, when it offers several
     QList<QPair<QString, QString>> saveRequests;
+    QStringList offeredFilters;
+    QStringList offeredFirst;
 };
 
 // Closes every window a test left, its pop-ups with it.

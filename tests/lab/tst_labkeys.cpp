@@ -112,6 +112,49 @@ private slots:
         QCOMPARE(batchIndexOfKey(key, Qt::KeyboardModifiers(modifiers), keycode, QStringLiteral("xcb")), index);
     }
 
+    // In the samples' source the same keys choose n, 10 to the power of the key.
+    void tossesPerPressKeysChooseTheSampleSize_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<quint64>("size");
+        QTest::newRow("key 1") << 0 << quint64(10);
+        QTest::newRow("key 3") << 2 << quint64(1000);
+        QTest::newRow("key 6") << 5 << quint64(1000000);
+        QTest::newRow("key 7, as large as a sample goes") << 6 << quint64(1000000);
+    }
+
+    void tossesPerPressKeysChooseTheSampleSize()
+    {
+        QFETCH(int, index);
+        QFETCH(quint64, size);
+        QCOMPARE(sampleSizeOfKey(index), size);
+    }
+
+    // K and Shift+K go along 1, 2, 5, 10…, from a typed count to the next step that way.
+    void kStepsTheNumberOfSamples_data()
+    {
+        QTest::addColumn<quint64>("count");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<quint64>("stepped");
+        QTest::newRow("100 up") << quint64(100) << 1 << quint64(200);
+        QTest::newRow("100 down") << quint64(100) << -1 << quint64(50);
+        QTest::newRow("200 up") << quint64(200) << 1 << quint64(500);
+        QTest::newRow("typed 70 up") << quint64(70) << 1 << quint64(100);
+        QTest::newRow("typed 70 down") << quint64(70) << -1 << quint64(50);
+        QTest::newRow("1 down stays") << quint64(1) << -1 << quint64(1);
+        QTest::newRow("10 000 up stays") << quint64(10000) << 1 << quint64(10000);
+        QTest::newRow("typed 9 999 up") << quint64(9999) << 1 << quint64(10000);
+        QTest::newRow("two steps down") << quint64(1000) << -2 << quint64(200);
+    }
+
+    void kStepsTheNumberOfSamples()
+    {
+        QFETCH(quint64, count);
+        QFETCH(int, steps);
+        QFETCH(quint64, stepped);
+        QCOMPARE(stepSampleCount(count, steps), stepped);
+    }
+
     // A platform whose codes mean nothing here goes by the character.
     void unknownPlatformsGoByTheCharacter()
     {

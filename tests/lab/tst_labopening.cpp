@@ -141,7 +141,7 @@ private slots:
         for (const char *key : {"Seed", "Probability", "Batch", "Tosses", "Projector", "Geometry"})
             named += text.contains(QLatin1String(key));
         QCOMPARE(named, 5);
-        QVERIFY2(text.endsWith(QStringLiteral("and 1 other")), qPrintable(text));
+        QVERIFY2(text.endsWith(QStringLiteral("and 3 others")), qPrintable(text));
         QCOMPARE(window->state().percentFace, 50);
     }
 

@@ -1,6 +1,7 @@
 #include "lab/labsession.h"
 #include "engine/durablefile.h"
 #include "engine/labwords.h"
+#include "engine/labsamples.h"
 #include "engine/tosshistory.h"
 #include "testfiles.h"
 
@@ -150,6 +151,57 @@ private slots:
         for (int press = 0; press < 3; ++press)
             session.tossOrStop(10);
         QVERIFY(viewComes(session, [](const LabView &view) { return view.run.n() == 30; }));
+    }
+
+    // The samples are those of the engine's stream of the same seed and p,
+    // drawn on the worker; the simulated run waits meanwhile, as it was.
+    void samplesComeFromTheCoinsStream()
+    {
+        LabSession session;
+        session.setWording(wordsFor(QStringLiteral("en")));
+        session.restart(5, 37);
+        session.tossOrStop(1000);
+        waitIdle(session);
+        session.showSamples(5, 37, 200, 500);
+        QCOMPARE(session.source(), LabSession::Source::Samples);
+        QVERIFY(viewComes(session, [](const LabView &view) { return view.samples && view.samples->count() == 200; }));
+        LabSamples expected(5, 37, 500);
+        expected.draw(200);
+        const LabView &view = session.view();
+        QCOMPARE(view.samples->faces(), expected.faces());
+        QCOMPARE(view.samplesWanted, quint64(200));
+        QCOMPARE(view.samplePoints.inside.size() + view.samplePoints.outside.size(), 200);
+        QCOMPARE(quint64(view.samplePoints.inside.size()), expected.inside());
+        QCOMPARE(view.summary, samplesSummary(expected, wordsFor(QStringLiteral("en"))));
+        QCOMPARE(view.run.n(), quint64(0));
+
+        session.showSimulated();
+        QVERIFY(viewComes(session, [](const LabView &view) { return !view.samples && view.run.n() == 1000; }));
+    }
+
+    // A long drawing shows its samples as they come, stops at a press, and
+    // goes on from there when more are asked of the same stream.
+    void aLongDrawingStopsAndGoesOn()
+    {
+        LabSession session;
+        session.showSamples(3, 50, 10000, 1000000);
+        QVERIFY(session.isBusy());
+        QVERIFY(viewComes(session, [](const LabView &view) {
+            return view.busy && view.samples && view.samples->count() > 0;
+        }));
+        session.stop();
+        waitIdle(session);
+        const QList<quint64> stopped = session.view().samples->faces();
+        QVERIFY(stopped.size() < 10000);
+
+        session.showSamples(3, 50, quint64(stopped.size()) + 2, 1000000);
+        QVERIFY(viewComes(session, [&](const LabView &view) {
+            return !view.busy && view.samples && view.samples->count() == quint64(stopped.size()) + 2;
+        }));
+        QCOMPARE(session.view().samples->faces().first(stopped.size()), stopped);
+        LabSamples expected(3, 50, 1000000);
+        expected.draw(quint64(stopped.size()) + 2);
+        QCOMPARE(session.view().samples->faces(), expected.faces());
     }
 
     // Closing never waits for a run to end by itself.

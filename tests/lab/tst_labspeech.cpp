@@ -88,6 +88,46 @@ private slots:
         QCOMPARE(spokenLabSummary(now, percentFace, recent, ear), said);
     }
 
+    // What is said of many samples, in each language: how many, and how many
+    // inside the interval; the histogram's description adds its tallest bar.
+    void theSamplesForTheEar_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<quint64>("count");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("English, a thousand of a thousand")
+            << QByteArray("English") << quint64(1000)
+            << QStringLiteral("1000 samples of 1000 tosses. Inside the 95 percent interval, from 46.90 to 53.10 "
+                              "percent: 946, that is 94.6 percent.");
+        QTest::newRow("French, a thousand of a thousand")
+            << QByteArray("Francais") << quint64(1000)
+            << QStringLiteral("1000 échantillons de 1000 lancers. Dans l'intervalle à 95 pour cent, de 46,90 à 53,10 "
+                              "pour cent : 946, soit 94,6 pour cent.");
+        QTest::newRow("French, one sample, in the singular")
+            << QByteArray("Francais") << quint64(1)
+            << QStringLiteral("1 échantillon de 1000 lancers. Dans l'intervalle à 95 pour cent, de 46,90 à 53,10 "
+                              "pour cent : 1, soit 100,0 pour cent.");
+        QTest::newRow("English, none drawn yet") << QByteArray("English") << quint64(0)
+                                                 << QStringLiteral("No sample yet.");
+    }
+
+    void theSamplesForTheEar()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(quint64, count);
+        QFETCH(QString, said);
+        GameFixture game;
+        const Wording ear = earWordsOf(language, game);
+        LabSamples samples(1, 50, 1000);
+        samples.draw(count);
+        QCOMPARE(spokenSamples(samples, ear), said);
+        const QStringList charts = spokenSampleChartDescriptions(samples, sampleChartPoints(samples), ear);
+        QCOMPARE(charts.size(), 2);
+        QCOMPARE(charts.first(), said);
+        const QString tallest = language == "Francais" ? QStringLiteral("Plus haute barre : ") : QStringLiteral("Tallest bar: ");
+        QCOMPARE(charts.last().startsWith(said + u' ' + tallest), count > 0);
+    }
+
     // Large counts read as one number: no group separators, no symbols.
     void numbersAndSignsAreWords()
     {

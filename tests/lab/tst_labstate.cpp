@@ -29,8 +29,10 @@ private slots:
         QTest::addColumn<LabState>("state");
         QTest::newRow("defaults") << LabState();
         QTest::newRow("everything set") << LabState{18446744073709551615ULL, 1, 1000000000, 18446744073709551615ULL,
-                                                    QByteArray("\x01\xd9\xd0\xcb\x00geometry\n=", 15), true};
-        QTest::newRow("seed zero, p 0.99") << LabState{0, 99, 1, 0, {}, false};
+                                                    QByteArray("\x01\xd9\xd0\xcb\x00geometry\n=", 15), true,
+                                                    MostSamples, LargestSampleSize};
+        QTest::newRow("seed zero, p 0.99, the fewest and smallest samples")
+            << LabState{0, 99, 1, 0, {}, false, FewestSamples, SmallestSampleSize};
     }
 
     void writtenStateReadsBack()
@@ -48,7 +50,7 @@ private slots:
         QVERIFY(writeLabState(path(), LabState{42, 37, 10000, 123456, QByteArray("ab"), true}));
         QCOMPARE(readBytes(path()),
                  QByteArray("[Virolo v2 - Lab]\nSeed=42\nProbability=0.37\nBatch=10000\nTosses=123456\n"
-                            "Projector=true\nGeometry=YWI=\n"));
+                            "Projector=true\nGeometry=YWI=\nSamples=100\nSampleSize=1000\n"));
     }
 
     // A hand-edited file: what can be read is kept, the rest is named.
@@ -64,6 +66,10 @@ private slots:
         QTest::newRow("p finer than a hundredth") << QByteArray("Probability=0.505") << QStringLiteral("Probability");
         QTest::newRow("p with a comma") << QByteArray("Probability=0,5") << QStringLiteral("Probability");
         QTest::newRow("batch not offered") << QByteArray("Batch=7") << QStringLiteral("Batch");
+        QTest::newRow("no sample") << QByteArray("Samples=0") << QStringLiteral("Samples");
+        QTest::newRow("more samples than drawn") << QByteArray("Samples=10001") << QStringLiteral("Samples");
+        QTest::newRow("samples of 9 tosses") << QByteArray("SampleSize=9") << QStringLiteral("SampleSize");
+        QTest::newRow("samples past a million") << QByteArray("SampleSize=1000001") << QStringLiteral("SampleSize");
         QTest::newRow("projector yes") << QByteArray("Projector=yes") << QStringLiteral("Projector");
         QTest::newRow("geometry not base64") << QByteArray("Geometry=%%%") << QStringLiteral("Geometry");
         QTest::newRow("a line without a value") << QByteArray("Seed") << QStringLiteral("Seed");

@@ -373,6 +373,7 @@ private slots:
         QVERIFY(lab.saveRequests.isEmpty()); // nothing tossed, nothing to export
 
         pressAndWait(window, Qt::Key_Space);
+        lab.filterAnswers = {labText("FiltreCsvSimple")};
         press(window, Qt::Key_E, Qt::ControlModifier);
         QCOMPARE(lab.saveRequests.size(), 1);
         QVERIFY2(lab.saveRequests.first().second.endsWith(QStringLiteral("virolo-seed-9-p-0.5.csv")),
@@ -381,6 +382,12 @@ private slots:
         expected.toss(10000);
         QCOMPARE(readBytes(path), labCsvText(expected));
         QVERIFY(lab.dialogs.messages.isEmpty());
+
+        // The same in the form for spreadsheets in the system's language.
+        lab.saveAnswers = {path};
+        lab.filterAnswers = {labText("FiltreCsvTableur")};
+        press(window, Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(readBytes(path), labCsvText(expected, csvStyle(CsvForm::Spreadsheet, QLocale::system())));
     }
 
     void exportsTheChartsAsPngAtTwiceTheResolution()

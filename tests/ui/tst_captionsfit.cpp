@@ -3,6 +3,7 @@
 // they were drawn at unless a longer language needs more room.
 #include "core/failure.h"
 #include "core/toss.h"
+#include "captioncheck.h"
 #include "gamefixture.h"
 #include "services/dialogs.h"
 #include "ui/application.h"
@@ -12,116 +13,13 @@
 #include "ui/mainwindow.h"
 #include "ui/statswindow.h"
 
-#include <QLabel>
-#include <QListWidget>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
-#include <QStyleOptionButton>
 #include <QTimer>
 
 namespace {
-
-QString sizeText(const QSize &size)
-{
-    return QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
-}
-
-QString cutText(const QWidget *control, const QString &text, const QSize &needed, const QSize &room)
-{
-    return QStringLiteral("%1 \"%2\" needs %3 in %4")
-        .arg(control->objectName(), text, sizeText(needed), sizeText(room));
-}
-
-QString cutButton(const QPushButton *button)
-{
-    const QSize room = buttonCaptionArea(button).size();
-    const QSize needed = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
-    if (needed.width() <= room.width() && needed.height() <= room.height())
-        return {};
-    return cutText(button, button->text(), needed, room);
-}
-
-// A radio button's size hint is its mark and its caption side by side; its
-// height leaves room for a focus frame that the game draws around it instead.
-QString cutChoice(const QRadioButton *choice)
-{
-    const QSize needed(choice->sizeHint().width(), choice->fontMetrics().height());
-    if (needed.width() <= choice->width() && needed.height() <= choice->height())
-        return {};
-    return cutText(choice, choice->text(), needed, choice->size());
-}
-
-// A label draws its text in its contents, wrapped at word ends where it wraps;
-// a word longer than the width, or lines below the bottom, are cut.
-QString cutLabel(const QLabel *label)
-{
-    if (label->text().isEmpty())
-        return {};
-    const int inset = label->margin() + qMax(label->indent(), 0);
-    const QRect room = label->contentsRect().adjusted(inset, inset, -inset, -inset);
-    int flags = int(label->alignment()) | Qt::TextShowMnemonic;
-    if (label->wordWrap())
-        flags |= Qt::TextWordWrap;
-    const QFontMetrics metrics = label->fontMetrics();
-    const QRect lines = metrics.boundingRect(room, flags, label->text());
-    // The lowest line keeps room for descenders; only ink below the bottom is cut.
-    const int inkBelowBaseline = qMax(0, metrics.tightBoundingRect(label->text()).bottom() + 1);
-    const QSize needed(lines.width(), lines.height() - qMax(0, metrics.descent() - inkBelowBaseline));
-    if (needed.width() <= room.width() && needed.height() <= room.height())
-        return {};
-    return cutText(label, label->text(), needed, room.size());
-}
-
-// A title that does not fit goes behind the menu bar's extension button.
-QStringList cutMenuTitles(const QMenuBar *bar)
-{
-    QStringList cut;
-    for (QAction *title : bar->actions()) {
-        const QRect place = bar->actionGeometry(title);
-        if (place.isEmpty() || !bar->rect().contains(place))
-            cut << QStringLiteral("menu title \"%1\" ends at %2 in a bar %3 wide")
-                       .arg(title->text()).arg(place.right() + 1).arg(bar->width());
-    }
-    return cut;
-}
-
-QStringList cutListLines(const QListWidget *list)
-{
-    QStringList cut;
-    for (int row = 0; row < list->count(); ++row) {
-        const QString line = list->item(row)->text();
-        const QSize needed = list->fontMetrics().size(0, line);
-        if (needed.width() > list->viewport()->width())
-            cut << cutText(list, line, needed, list->viewport()->size());
-    }
-    return cut;
-}
-
-// The captions of every control shown in window that do not fit.
-QStringList cutCaptions(QWidget *window)
-{
-    QStringList cut;
-    for (QWidget *control : window->findChildren<QWidget *>()) {
-        if (!control->isVisibleTo(window))
-            continue;
-        if (auto *button = qobject_cast<QPushButton *>(control))
-            cut << cutButton(button);
-        else if (auto *choice = qobject_cast<QRadioButton *>(control))
-            cut << cutChoice(choice);
-        else if (auto *label = qobject_cast<QLabel *>(control))
-            cut << cutLabel(label);
-        else if (auto *bar = qobject_cast<QMenuBar *>(control))
-            cut << cutMenuTitles(bar);
-        else if (auto *list = qobject_cast<QListWidget *>(control))
-            cut << cutListLines(list);
-    }
-    cut.removeAll(QString());
-    return cut;
-}
 
 // A message box on the screen, every caption in it whole.
 QStringList cutMessage(QMessageBox *box)

@@ -124,7 +124,7 @@ private slots:
         makeFifo(path);
         ScriptedDialogs dialogs;
         LabHost host = gameLabHost();
-        host.askSavePath = [&path](const QString &, const QString &, const QString &) { return path; };
+        host.askSavePath = [&path](const QString &, const QString &, const QString &, QString *) { return path; };
         auto *lab = new LabWindow(host);
         lab->show();
         QVERIFY(QTest::qWaitForWindowExposed(lab));
