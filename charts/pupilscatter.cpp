@@ -31,6 +31,9 @@ const QColor OutsideColour(190, 30, 0);
 // and cheap.
 constexpr int FunnelPointsPerDecade = 20;
 
+// Above the series, which Qt Charts stacks from 0 to about 15.
+constexpr qreal NamesZValue = 100;
+
 } // namespace
 
 bool PupilDot::isOutside() const
@@ -191,6 +194,8 @@ void PupilScatter::placeNames()
         if (shown == m_names.size()) {
             auto *item = new QGraphicsSimpleTextItem(chart());
             item->setBrush(Ink);
+            // Over every dot: where pupils crowd, a neighbour's dot would hide a name.
+            item->setZValue(NamesZValue);
             m_names.append(item);
         }
         QGraphicsSimpleTextItem *item = m_names.at(shown++);

@@ -74,7 +74,6 @@ shoot_lab() { # language prefix locale [screen scale pictures]
     toss_history > "$home/Kasto Interactives/Virolo v2 tosses.csv"
     under_x "${4:-1280x800}" build/tools/virolo_labscreenshots "$2" "$3" "${5:-1}" "${6:-}"
 }
-}
 
 shoot_lab Francais fr fr_FR.UTF-8
 shoot_lab English en en_GB.UTF-8
