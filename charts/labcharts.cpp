@@ -189,10 +189,7 @@ void LabCharts::setDescriptions(const QStringList &descriptions)
 
 QList<QChart *> LabCharts::charts() const
 {
-    QList<QChart *> all;
-    for (QChartView *view : m_views)
-        all.append(view->chart());
-    return all;
+    return chartsOf(m_views);
 }
 
 QList<QChartView *> LabCharts::views() const

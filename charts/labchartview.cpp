@@ -62,6 +62,14 @@ void LabChartView::wheelEvent(QWheelEvent *event)
     event->accept();
 }
 
+QList<QChart *> chartsOf(const QList<LabChartView *> &views)
+{
+    QList<QChart *> all;
+    for (LabChartView *view : views)
+        all.append(view->chart());
+    return all;
+}
+
 QImage picturesOf(QWidget *area, const QList<LabChartView *> &views, qreal scale)
 {
     const qreal ratio = scale * area->devicePixelRatioF();

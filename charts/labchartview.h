@@ -35,3 +35,5 @@ private:
 // The charts that area holds, drawn as one picture at scale times the
 // screen's resolution, on white and without the keyboard's focus frame.
 QImage picturesOf(QWidget *area, const QList<LabChartView *> &views, qreal scale);
+// The chart each view shows.
+QList<QChart *> chartsOf(const QList<LabChartView *> &views);

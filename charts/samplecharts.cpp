@@ -353,10 +353,7 @@ QImage SampleCharts::picture(qreal scale)
 
 QList<QChart *> SampleCharts::charts() const
 {
-    QList<QChart *> all;
-    for (LabChartView *view : m_views)
-        all.append(view->chart());
-    return all;
+    return chartsOf(m_views);
 }
 
 QList<QChartView *> SampleCharts::views() const

@@ -33,3 +33,11 @@ inline void forceSide(CoinSide side)
 {
     setUniformSource([side] { return side == CoinSide::Face ? 0.5 : 0.9; });
 }
+
+// After each case: the coin drawn by chance again, and no window left over.
+inline void closeWindowsAndFreeTheCoin()
+{
+    setUniformSource({});
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        delete widget;
+}

@@ -31,12 +31,7 @@ class TestMainToss : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        setUniformSource({});
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            delete widget;
-    }
+    void cleanup() { closeWindowsAndFreeTheCoin(); }
 
     void toss_data()
     {

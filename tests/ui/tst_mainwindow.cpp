@@ -25,18 +25,12 @@ Q_DECLARE_METATYPE(CoinSide)
 
 #include "mainwindowhelpers.h"
 
-
 class TestMainWindow : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void cleanup()
-    {
-        setUniformSource({});
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            delete widget;
-    }
+    void cleanup() { closeWindowsAndFreeTheCoin(); }
 
     void everyControlIsNamedForAssistiveTools_data()
     {
