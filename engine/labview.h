@@ -40,6 +40,7 @@ struct LabView
     bool busy = false;  // that request goes on
     LabRun run{0, FairPercentFace};
     LabChartPoints points; // x = log10 n, the shares in percent
+    FunnelVisits visits;   // how often the run was outside its funnel, for the ear
     QString summary;
 
     // The player's own tosses: what was analysed, and the rate of right

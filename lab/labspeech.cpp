@@ -36,7 +36,8 @@ QString spokenSide(CoinSide side, const Wording &ear)
     return sentence(ear, side == CoinSide::Face ? "OralFace" : "OralPile");
 }
 
-SpokenRun spokenRun(const LabCheckpoint &now, int percentFace, const QList<CoinSide> &recent, const Wording &ear)
+SpokenRun spokenRun(const LabCheckpoint &now, int percentFace, const QList<CoinSide> &recent, const Wording &ear,
+                    const FunnelVisits &visits)
 {
     SpokenRun run;
     if (now.n == 0) {
@@ -59,6 +60,12 @@ SpokenRun spokenRun(const LabCheckpoint &now, int percentFace, const QList<CoinS
     }
     run.faces = ear.counted(QStringLiteral("OralFaces"), now.faces).arg(percent(share));
     run.funnel = sentence(ear, "OralEntonnoir").arg(percent(funnel.low), percent(funnel.high));
+    if (visits.checkpoints > 0) {
+        const double part = double(visits.outside) / double(visits.checkpoints);
+        run.outside = ear.form(QStringLiteral("OralHorsEntonnoir"), visits.checkpoints)
+                          .arg(locale.toString(visits.outside), locale.toString(visits.checkpoints),
+                               locale.toString(100 * part, 'f', partDecimals(visits.outside, visits.checkpoints)));
+    }
     run.difference = sentence(ear, percentFace == FairPercentFace ? "OralEcartDemi" : "OralEcartP")
                          .arg(spokenDifference(faceMinusNp(now.faces, now.n, percentFace), ear));
     const double band = differenceBand(p, now.n);
@@ -84,16 +91,16 @@ QString joined(const QStringList &sentences)
 } // namespace
 
 QString spokenLabSummary(const LabCheckpoint &now, int percentFace, const QList<CoinSide> &recent,
-                         const Wording &ear)
+                         const Wording &ear, const FunnelVisits &visits)
 {
-    const SpokenRun run = spokenRun(now, percentFace, recent, ear);
-    return joined({run.tosses, run.lastSides, run.faces, run.funnel, run.difference, run.currentStreak,
+    const SpokenRun run = spokenRun(now, percentFace, recent, ear, visits);
+    return joined({run.tosses, run.lastSides, run.faces, run.funnel, run.outside, run.difference, run.currentStreak,
                    run.longestStreak});
 }
 
 QStringList spokenChartDescriptions(const SpokenRun &run)
 {
-    return {joined({run.tosses, run.faces, run.funnel}), joined({run.tosses, run.difference, run.band}),
+    return {joined({run.tosses, run.faces, run.funnel, run.outside}), joined({run.tosses, run.difference, run.band}),
             joined({run.tosses, run.currentStreak, run.longestStreak})};
 }
 

@@ -18,23 +18,27 @@
 Wording earWording(const Wording::Lookup &lookup, const QLocale &locale);
 
 // The sentences said of a run after its n-th toss; recent holds its last
-// sides, oldest first (recentSides), said in full while the sample is small.
+// sides, oldest first (recentSides), said in full while the sample is small;
+// visits, how often the run was outside its funnel, said when it counts any
+// checkpoint, so that a pupil hears that leaving it now and then is normal.
 struct SpokenRun
 {
     QString tosses;    // "1000 tosses.", or that there is none yet
     QString lastSides; // while the sample is small
     QString faces;
     QString funnel;
+    QString outside;
     QString difference;
     QString band;
     QString currentStreak;
     QString longestStreak;
 };
-SpokenRun spokenRun(const LabCheckpoint &now, int percentFace, const QList<CoinSide> &recent, const Wording &ear);
+SpokenRun spokenRun(const LabCheckpoint &now, int percentFace, const QList<CoinSide> &recent, const Wording &ear,
+                    const FunnelVisits &visits = {});
 
 // The summary as a whole.
 QString spokenLabSummary(const LabCheckpoint &now, int percentFace, const QList<CoinSide> &recent,
-                         const Wording &ear);
+                         const Wording &ear, const FunnelVisits &visits = {});
 
 // What each chart shows now: the share, the difference, the streaks.
 QStringList spokenChartDescriptions(const SpokenRun &run);

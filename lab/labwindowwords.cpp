@@ -43,7 +43,7 @@ QString LabWindow::spokenSummary() const
     if (view.samples)
         return spokenSamples(*view.samples, m_ear);
     QString said = spokenLabSummary(view.run.now(), view.run.percentFace(),
-                                    recentSides(view.run, int(SmallSample)), m_ear);
+                                    recentSides(view.run, int(SmallSample)), m_ear, view.visits);
     if (view.history)
         said = joinedSentences(said, spokenRightGuesses(view.history->all, m_ear));
     return said;
@@ -67,8 +67,8 @@ void LabWindow::describeForScreenReaders(bool emptyHistory)
         m_sampleCharts->setAccessibleDescription(whole);
         return;
     }
-    QStringList charts = spokenChartDescriptions(
-        spokenRun(view.run.now(), view.run.percentFace(), recentSides(view.run, int(SmallSample)), m_ear));
+    QStringList charts = spokenChartDescriptions(spokenRun(view.run.now(), view.run.percentFace(),
+                                                           recentSides(view.run, int(SmallSample)), m_ear, view.visits));
     if (view.history)
         charts.first() = joinedSentences(charts.first(), spokenRightGuesses(view.history->all, m_ear));
     if (emptyHistory)

@@ -186,7 +186,8 @@ LabView LabWorker::viewOf(quint64 serial, bool busy) const
     const LabRun &shown = history ? m_history->tally().sides() : m_run;
     view.run = shown;
     view.points = chartPointsOf(shown.checkpoints(), shown.percentFace(), pointsPerDecade);
-    view.summary = labSummary(shown, m_settings->wording());
+    view.visits = funnelVisits(shown.checkpoints(), shown.percentFace());
+    view.summary = labSummary(shown.now(), shown.percentFace(), m_settings->wording(), view.visits);
     if (history) {
         view.history = m_history->tally().analysis();
         view.rightGuessShare = chartPointsOf(m_history->tally().rightGuesses().checkpoints(), FairPercentFace,

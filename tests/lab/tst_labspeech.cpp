@@ -88,6 +88,47 @@ private slots:
         QCOMPARE(spokenLabSummary(now, percentFace, recent, ear), said);
     }
 
+    // How often the run was outside its funnel comes after the funnel, in the
+    // summary and in the share's chart, and only when checkpoints were counted.
+    void outsideTheFunnelIsSaid_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<quint64>("outside");
+        QTest::addColumn<quint64>("checkpoints");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("English, now and then")
+            << QByteArray("English") << quint64(5) << quint64(6400)
+            << QStringLiteral("Outside the funnel at 5 of 6400 checkpoints, 0.1 percent.");
+        QTest::newRow("French, never")
+            << QByteArray("Francais") << quint64(0) << quint64(3)
+            << QStringLiteral("Hors de l'entonnoir à 0 sur 3 points de contrôle, 0,0 pour cent.");
+        QTest::newRow("English, one checkpoint, in the singular")
+            << QByteArray("English") << quint64(1) << quint64(1)
+            << QStringLiteral("Outside the funnel at 1 of 1 checkpoint, 100.0 percent.");
+        QTest::newRow("English, none counted") << QByteArray("English") << quint64(0) << quint64(0) << QString();
+    }
+
+    void outsideTheFunnelIsSaid()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(quint64, outside);
+        QFETCH(quint64, checkpoints);
+        QFETCH(QString, sentence);
+        GameFixture game;
+        const Wording ear = earWordsOf(language, game);
+        const LabCheckpoint now{1000, 489, 9, 3, CoinSide::Pile};
+        const FunnelVisits visits{outside, checkpoints};
+        const QString said = spokenLabSummary(now, 50, {}, ear, visits);
+        const QString funnel = spokenRun(now, 50, {}, ear).funnel;
+        if (sentence.isEmpty()) {
+            QCOMPARE(said, spokenLabSummary(now, 50, {}, ear));
+            return;
+        }
+        QVERIFY2(said.contains(funnel + u' ' + sentence + u' '), qPrintable(said));
+        const QStringList charts = spokenChartDescriptions(spokenRun(now, 50, {}, ear, visits));
+        QVERIFY2(charts.first().endsWith(funnel + u' ' + sentence), qPrintable(charts.first()));
+    }
+
     // What is said of many samples, in each language: how many, and how many
     // inside the interval; the histogram's description adds its tallest bar.
     void theSamplesForTheEar_data()
