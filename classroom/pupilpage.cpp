@@ -19,7 +19,7 @@ QByteArray resource(const QString &name)
 
 // The words of the page's script, and the keys of the class's texts for each refusal.
 const char *const ScriptWords[] = {"PageInvite", "PageBienvenue", "PageResultat", "PageConnexion",
-                                   "PagePerdue", "PageFinie"};
+                                   "PagePerdue", "PageFinie", "PageBravo", "PagePerdu"};
 const QPair<const char *, const char *> RefusalWords[] = {
     {"code", "ErreurCode"},     {"full", "ErreurPlein"},  {"name", "ErreurNom"},     {"rate", "ErreurRythme"},
     {"mode", "ErreurMode"},     {"paused", "ErreurPause"}, {"bad", "ErreurMauvais"}, {"removed", "ErreurRetire"}};
@@ -60,7 +60,9 @@ QByteArray pupilPage(const QString &language, const PageWords &words)
     QJsonObject script;
     for (const char *key : ScriptWords)
         script.insert(QLatin1String(key), classText(QLatin1String(key)));
-    for (const char *key : {"Pile", "Face", "Bravo", "Perdu"})
+    // The pupil is spoken to as the page speaks to them, which in French is
+    // not as the game speaks to its player: the verdicts are the page's own.
+    for (const char *key : {"Pile", "Face"})
         script.insert(QLatin1String(key), gameText(QLatin1String(key)));
     for (const auto &[reason, key] : RefusalWords)
         script.insert(QStringLiteral("Erreur.") + QLatin1String(reason), classText(QLatin1String(key)));

@@ -85,7 +85,7 @@
 
     function result(message) {
         showCounts(message);
-        const verdict = message.right ? words.Bravo : words.Perdu;
+        const verdict = message.right ? words.PageBravo : words.PagePerdu;
         $('last').textContent = words.PageResultat.replace('%1', sideWord(message.side)).replace('%2', verdict);
         say('');
     }

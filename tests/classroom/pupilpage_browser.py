@@ -115,6 +115,9 @@ def main():
             last = browser.find_element(By.ID, "last")
             check(last.get_attribute("aria-live") == "polite", "the last result is not announced")
             check(last.text.startswith("La pièce montre "), "no last result: " + last.text)
+            # The page says "tu" to the pupil, its verdicts too.
+            check(last.text.endswith(("Tu as deviné juste.", "tombée de l'autre côté.")),
+                  "the verdict is not the page's own: " + last.text)
             faces = count(browser, "faces")
             if picture:
                 browser.save_screenshot(picture)
