@@ -348,6 +348,7 @@ void ClassWindow::refresh()
             showStatus();
         }
     }
+    describeWhenDue();
     emit refreshed();
 }
 
@@ -363,13 +364,22 @@ void ClassWindow::showVerdict()
     if (verdict != m_verdict->text())
         m_verdict->setText(verdict);
     m_verdict->setAccessibleDescription(sentences.join(QLatin1Char('\n')));
-    if (!m_sinceDescribed.isValid() || m_sinceDescribed.hasExpired(DescribeEveryMs))
+    m_describeDue = true;
+    describeWhenDue();
+}
+
+// Screen readers hear the views through their descriptions, at most once a
+// second; a change that came sooner is described at a later refresh, also
+// when the class has gone quiet by then.
+void ClassWindow::describeWhenDue()
+{
+    if (m_describeDue && (!m_sinceDescribed.isValid() || m_sinceDescribed.hasExpired(DescribeEveryMs)))
         describe();
 }
 
-// Screen readers hear the views through their descriptions, at most once a second.
 void ClassWindow::describe()
 {
+    m_describeDue = false;
     m_sinceDescribed.start();
     const QString counts = m_countsLabel->text();
     const QString pooled = m_summary->text() + QLatin1Char('\n') + counts;

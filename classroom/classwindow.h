@@ -76,6 +76,7 @@ private:
     void updateControls();
     void showStatus();
     void showVerdict();
+    void describeWhenDue();
     void describe();
     void forgetShown();
     void arrangeFor(bool projector);
@@ -104,6 +105,7 @@ private:
     quint64 m_shownTotal = ~quint64(0);
     ClassCounts m_counts{-1, 0, 0, 0, 0};
     QElapsedTimer m_sinceDescribed;
+    bool m_describeDue = false;
 
     ClassControls *m_controls = nullptr;
     JoinBox *m_joinBox = nullptr;

@@ -304,6 +304,9 @@ private slots:
         ClassWindow *window = fixture.open();
         const auto pupils = pupilsIn(window, {{QStringLiteral("Léa"), 5}});
         QTRY_VERIFY(window->verdict().startsWith(QStringLiteral("Right guesses")));
+        // Within a second of the last toss, also when the class has gone quiet since.
+        QTRY_VERIFY(window->findChild<QLabel *>(QStringLiteral("summary"))->accessibleDescription().contains(
+            QStringLiteral("Right guesses")));
         const auto role = [](QWidget *widget) { return QAccessible::queryAccessibleInterface(widget)->role(); };
         QCOMPARE(role(window), QAccessible::Window);
         QCOMPARE(role(window->findChild<QPushButton *>(QStringLiteral("pause"))), QAccessible::Button);
@@ -311,8 +314,6 @@ private slots:
         QCOMPARE(role(window->findChild<QLabel *>(QStringLiteral("summary"))), QAccessible::StaticText);
         QVERIFY(window->charts()->accessibleDescription().contains(QStringLiteral("n = 5")));
         QVERIFY(window->scatter()->accessibleDescription().contains(QStringLiteral("1 pupil connected")));
-        QVERIFY(window->findChild<QLabel *>(QStringLiteral("summary"))->accessibleDescription().contains(
-            QStringLiteral("Right guesses")));
         for (QWidget *control : window->findChildren<QWidget *>()) {
             if ((control->focusPolicy() & Qt::TabFocus) && control->isVisibleTo(window)
                 && !qobject_cast<QAbstractScrollArea *>(control->parentWidget()))
