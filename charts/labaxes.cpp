@@ -1,5 +1,7 @@
 #include "charts/labaxes.h"
 
+#include "engine/numbertext.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -99,6 +101,6 @@ QList<NAxisLabel> nAxisLabels(const NAxisView &view, int maxLabels, const QLocal
     const double step = roundStepAbove(view.max / maxLabels);
     labels.append({1, locale.toString(1)});
     for (double x = step > 1 ? step : 2 * step; x <= view.max * (1 + 1e-9); x += step)
-        labels.append({x, locale.toString(qulonglong(x))});
+        labels.append({x, wholeNumberText(locale, qulonglong(x))});
     return labels;
 }

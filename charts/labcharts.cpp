@@ -2,6 +2,7 @@
 
 #include "charts/chartlook.h"
 #include "charts/labchartview.h"
+#include "engine/numbertext.h"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
@@ -341,7 +342,7 @@ void LabCharts::applyNAxis(int chart)
     const NAxisView view = nAxis();
     QCategoryAxis *x = m_xAxes.at(chart);
     const QFontMetrics metrics(x->labelsFont());
-    const QString widest = view.linear ? locale().toString(view.shownN) : QStringLiteral("10 000");
+    const QString widest = view.linear ? wholeNumberText(locale(), view.shownN) : QStringLiteral("10 000");
     // The plot's own width once laid out: legends beside it take their share.
     const QRectF plot = m_views.at(chart)->chart()->plotArea();
     const qreal room = plot.width() > 0 ? plot.width()

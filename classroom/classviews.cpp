@@ -1,6 +1,7 @@
 #include "classroom/classviews.h"
 
 #include "engine/labfigures.h"
+#include "engine/numbertext.h"
 
 LabView pooledView(const LabRun &pooled, double pointsPerDecade, const Wording &labWords)
 {
@@ -38,6 +39,6 @@ QString countsText(const ClassCounts &counts, const Wording &words)
                          words.counted(QStringLiteral("Minute"), counts.lastMinute)};
     if (counts.placed > 0)
         parts.append(words.text(QStringLiteral("HorsEntonnoir"))
-                         .arg(words.locale().toString(counts.outside), words.locale().toString(counts.placed)));
+                         .arg(wholeNumberText(words.locale(), counts.outside), wholeNumberText(words.locale(), counts.placed)));
     return parts.join(QStringLiteral(" · "));
 }

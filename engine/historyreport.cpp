@@ -1,6 +1,7 @@
 #include "engine/historyreport.h"
 
 #include "engine/longestrun.h"
+#include "engine/numbertext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,7 +76,7 @@ QStringList historyReport(const HistoryAnalysis &analysis, const Wording &words,
 {
     const bool whole = detail == HistoryDetail::Whole;
     const QLocale &locale = words.locale();
-    const auto number = [&](quint64 value) { return locale.toString(value); };
+    const auto number = [&](quint64 value) { return wholeNumberText(locale, value); };
     const auto percent = [&](double share) { return percentWords(words, share, 1); };
 
     QStringList lines;

@@ -1,5 +1,7 @@
 #include "engine/labfigures.h"
 
+#include "engine/numbertext.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -161,7 +163,7 @@ LabChartPoints labChartPoints(const QList<LabCheckpoint> &checkpoints, int perce
 
 QString faceMinusNpText(const FaceMinusNp &difference, const QLocale &locale, bool plusSign)
 {
-    QString text = locale.toString(difference.whole);
+    QString text = wholeNumberText(locale, difference.whole);
     if (difference.hundredths != 0) {
         const int tenths = difference.hundredths / 10;
         const int last = difference.hundredths % 10;
@@ -223,19 +225,19 @@ FunnelVisits funnelVisits(const QList<LabCheckpoint> &checkpoints, int percentFa
 QString labSummary(const LabCheckpoint &now, int percentFace, const Wording &words, const FunnelVisits &visits)
 {
     const QLocale &locale = words.locale();
-    QStringList parts = {words.text(QStringLiteral("PhraseN")).arg(locale.toString(now.n))};
+    QStringList parts = {words.text(QStringLiteral("PhraseN")).arg(wholeNumberText(locale, now.n))};
     if (now.n > 0) {
         const double p = faceProbability(percentFace);
         const ShareFunnel funnel = shareFunnel(p, now.n);
         const double share = double(now.faces) / double(now.n);
         const int decimals = percentDecimals(funnel, share);
         const auto percent = [&](double value, int places) { return percentWords(words, value, places); };
-        parts << words.text(QStringLiteral("PhraseFaces")).arg(locale.toString(now.faces), percent(share, decimals))
+        parts << words.text(QStringLiteral("PhraseFaces")).arg(wholeNumberText(locale, now.faces), percent(share, decimals))
               << words.text(QStringLiteral("PhraseEntonnoir"))
                      .arg(percent(funnel.low, decimals), percent(funnel.high, decimals));
         if (visits.checkpoints > 0)
             parts << words.form(QStringLiteral("PhraseHorsEntonnoir"), visits.checkpoints)
-                         .arg(locale.toString(visits.outside), locale.toString(visits.checkpoints),
+                         .arg(wholeNumberText(locale, visits.outside), wholeNumberText(locale, visits.checkpoints),
                               percent(double(visits.outside) / double(visits.checkpoints),
                                       partDecimals(visits.outside, visits.checkpoints)));
         parts << words.text(percentFace == FairPercentFace ? QStringLiteral("PhraseEcartDemi")

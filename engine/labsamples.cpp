@@ -1,5 +1,7 @@
 #include "engine/labsamples.h"
 
+#include "engine/numbertext.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -110,7 +112,7 @@ QString samplesSummary(const LabSamples &samples, const Wording &words)
     const auto percent = [&](double share, int places) { return percentWords(words, share, places); };
     const double insideShare = samples.count() == 0 ? 0 : double(samples.inside()) / double(samples.count());
     return words.form(QStringLiteral("PhraseEchantillons"), samples.count())
-        .arg(locale.toString(samples.count()), locale.toString(samples.sampleSize()), percent(interval.low, decimals),
-             percent(interval.high, decimals), locale.toString(samples.inside()),
+        .arg(wholeNumberText(locale, samples.count()), wholeNumberText(locale, samples.sampleSize()), percent(interval.low, decimals),
+             percent(interval.high, decimals), wholeNumberText(locale, samples.inside()),
              percent(insideShare, partDecimals(samples.inside(), samples.count())));
 }

@@ -51,3 +51,17 @@ std::optional<int> percentFromText(QStringView text)
         return std::nullopt;
     return percent;
 }
+
+QString wholeNumberText(const QLocale &locale, quint64 value)
+{
+    const QString text = locale.toString(value);
+    const QString separator = locale.groupSeparator();
+    const qsizetype firstGroup = separator.isEmpty() ? -1 : text.indexOf(separator);
+    constexpr qsizetype GroupSize = 3;
+    if (firstGroup <= GroupSize)
+        return text;
+    QString leading = text.left(firstGroup);
+    for (qsizetype at = leading.size() - GroupSize; at > 0; at -= GroupSize)
+        leading.insert(at, separator);
+    return leading + text.mid(firstGroup);
+}

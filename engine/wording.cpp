@@ -1,5 +1,7 @@
 #include "engine/wording.h"
 
+#include "engine/numbertext.h"
+
 #include <QStringList>
 
 #include <utility>
@@ -26,7 +28,7 @@ QString Wording::form(const QString &key, quint64 count) const
 
 QString Wording::counted(const QString &key, quint64 count) const
 {
-    return form(key, count).arg(m_locale.toString(count));
+    return form(key, count).arg(wholeNumberText(m_locale, count));
 }
 
 // Whole counts only. French, and Portuguese outside Portugal, count 0 and 1

@@ -2,6 +2,7 @@
 
 #include "engine/caption.h"
 #include "engine/labgenerator.h"
+#include "engine/numbertext.h"
 #include "lab/flowlayout.h"
 #include "lab/labstate.h"
 
@@ -204,7 +205,7 @@ void LabControls::retranslate()
     nameLabControl(m_probabilitySlider, m_probability->accessibleName());
     nameLabControl(m_source, text("Source"));
     for (int index = 0; index < LabBatchSizes.size(); ++index)
-        m_batch->setItemText(index, locale().toString(LabBatchSizes.at(index)));
+        m_batch->setItemText(index, wholeNumberText(locale(), LabBatchSizes.at(index)));
 
     const QList<QPair<QWidget *, const char *>> tips = {
         {m_batch, "InfoParAppui"},      {m_batchLabel, "InfoParAppui"},

@@ -6,6 +6,7 @@
 #include "charts/samplecharts.h"
 #include "engine/historyreport.h"
 #include "engine/labcsv.h"
+#include "engine/numbertext.h"
 #include "engine/recentsides.h"
 #include "lab/labaccessible.h"
 #include "lab/labexport.h"
@@ -169,12 +170,12 @@ void LabWindow::exportPng()
     QString caption;
     if (view.samples)
         caption = text("LegendePngEchantillons")
-                      .arg(program, QString::number(run.seed()), p, m_locale.toString(view.samples->count()),
-                           m_locale.toString(view.samples->sampleSize()), date);
+                      .arg(program, QString::number(run.seed()), p, wholeNumberText(m_locale, view.samples->count()),
+                           wholeNumberText(m_locale, view.samples->sampleSize()), date);
     else if (run.isSimulated())
-        caption = text("LegendePng").arg(program, QString::number(run.seed()), p, m_locale.toString(run.n()), date);
+        caption = text("LegendePng").arg(program, QString::number(run.seed()), p, wholeNumberText(m_locale, run.n()), date);
     else
-        caption = text("LegendePngMesLancers").arg(program, m_locale.toString(run.n()), date);
+        caption = text("LegendePngMesLancers").arg(program, wholeNumberText(m_locale, run.n()), date);
     const QImage picture =
         withCaption(view.samples ? m_sampleCharts->picture(2) : m_charts->picture(2), caption, m_charts->font());
     QString filter = text("FiltrePng");

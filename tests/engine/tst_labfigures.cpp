@@ -262,6 +262,12 @@ private slots:
             << FunnelVisits()
             << QStringLiteral("n = 1000000000 · heads 500012345 (50.001%) · 95% funnel at each n: 49.997%–50.003% · "
                               "heads − n/2 = +12345 · current streak 1 · longest streak 30 (expected ≈ 30.2)");
+        QTest::newRow("Spanish groups: every group parted, four digits whole")
+            << LabCheckpoint{1000000000, 500012345, 30, 1, CoinSide::Face} << 50
+            << Wording(&labEnglishText, QLocale(QLocale::Spanish, QLocale::Spain)) << FunnelVisits{1, 6400}
+            << QStringLiteral("n = 1.000.000.000 · heads 500.012.345 (50,001%) · 95% funnel at each n: "
+                              "49,997%–50,003% · outside it at 1 of 6400 checkpoints (0,02%) · heads − n/2 = "
+                              "+12.345 · current streak 1 · longest streak 30 (expected ≈ 30,2)");
         QTest::newRow("nothing tossed yet")
             << LabCheckpoint{} << 50 << plainEnglishLabWording() << FunnelVisits{} << QStringLiteral("n = 0");
     }

@@ -62,6 +62,42 @@ private slots:
         QFETCH(QString, text);
         QTEST(percentFromText(text).value_or(0), "percent");
     }
+
+    // Shown numbers are grouped as the language groups them, the leading
+    // digits too.
+    void wholeNumbersShown_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<quint64>("value");
+        QTest::addColumn<QString>("text");
+        const QLocale spanish(QLocale::Spanish, QLocale::Spain);
+        QTest::newRow("Spanish, a billion") << spanish << quint64(1000000000) << "1.000.000.000";
+        QTest::newRow("Spanish, a million") << spanish << quint64(1000000) << "1.000.000";
+        QTest::newRow("Spanish, ten thousand") << spanish << quint64(10000) << "10.000";
+        QTest::newRow("Spanish, four digits stay whole") << spanish << quint64(1000) << "1000";
+        QTest::newRow("Spanish, the largest") << spanish << quint64(18446744073709551615ULL)
+                                              << "18.446.744.073.709.551.615";
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << quint64(1000000000)
+                                << "1.000.000.000";
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedKingdom) << quint64(1234567)
+                                 << "1,234,567";
+        QTest::newRow("French")
+            << QLocale(QLocale::French, QLocale::France) << quint64(1000000)
+            << QLocale(QLocale::French, QLocale::France).toString(quint64(1000000)); // its own space
+        QTest::newRow("Hindi, groups of two") << QLocale(QLocale::Hindi, QLocale::India) << quint64(1000000000)
+                                              << QLocale(QLocale::Hindi, QLocale::India).toString(quint64(1000000000));
+        QLocale ungrouped = spanish;
+        ungrouped.setNumberOptions(QLocale::OmitGroupSeparator);
+        QTest::newRow("no groups asked for") << ungrouped << quint64(1000000000) << "1000000000";
+        QTest::newRow("zero") << spanish << quint64(0) << "0";
+    }
+
+    void wholeNumbersShown()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(quint64, value);
+        QTEST(wholeNumberText(locale, value), "text");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNumberText)
