@@ -280,5 +280,5 @@ void LabWindow::stepZoom(int steps)
     if (showsSamples())
         return;
     m_charts->setZoom(steps == 0 ? 0 : m_charts->zoom() + steps);
-    sayWhenAnswered(text("OralZoom").arg(m_locale.toString(m_charts->nAxis().shownN)));
+    sayWhenAnswered(text("OralZoom").arg(m_ear.locale().toString(m_charts->nAxis().shownN)));
 }

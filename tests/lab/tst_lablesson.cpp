@@ -116,7 +116,8 @@ private slots:
 
         pressAndWait(window, Qt::Key_Plus, Qt::ControlModifier);
         QTRY_COMPARE(nAxis(window, 2)->max(), 3.0);
-        QTRY_COMPARE(window->announcer()->lastSaid().left(20), QStringLiteral("n shown up to 1,000."));
+        // Said as one number, as the ear takes every count.
+        QTRY_COMPARE(window->announcer()->lastSaid().left(19), QStringLiteral("n shown up to 1000."));
         // The wheel over a chart, a notch towards the first tosses.
         QWidget *chart = static_cast<QAbstractScrollArea *>(window->charts()->chartWidgets().first())->viewport();
         QWheelEvent wheel(QPointF(50, 50), chart->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, 120), Qt::NoButton,
